@@ -1,0 +1,19 @@
+// The `corvane` command's sub-commands.
+#pragma once
+
+#include <string>
+
+struct RunSettings {
+    std::string scenario;
+    std::string root;        // "" = found from the scenario's place
+    std::string modulesDir;  // "" = root/Modules, else next to the command
+    double time = 10.0;      // s of simulation time
+    double dt = 0.02;        // s per frame
+    std::string savePath;    // "-" = standard output
+    std::string logPath = "corvane.log";
+    std::string journalPath;
+};
+
+// Each returns the process exit status: 0 success, 1 bad input.
+int runScenario(const RunSettings& settings, const std::string& executableDir);
+int listModules(const std::string& root, const std::string& modulesDir, const std::string& executableDir);

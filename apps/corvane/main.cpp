@@ -1,0 +1,61 @@
+// corvane: runs scenarios with vessel modules in the stand-in host.
+#include <CLI/CLI.hpp>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "commands.h"
+
+namespace {
+
+std::string executableDir() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    path[n] = '\0';
+    std::string p = path;
+    return p.substr(0, p.rfind('/'));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"corvane: runs Corvane scenarios with vessel modules in a stand-in host.\n"
+                 "Exit status: 0 success, 1 bad input (files, modules), 2 bad command line."};
+    app.require_subcommand(1);
+
+    RunSettings run;
+    CLI::App* runCmd = app.add_subcommand("run", "Run a scenario and report what happened");
+    runCmd->add_option("scenario", run.scenario, "Scenario file (.scn)")->required();
+    runCmd->add_option("--root", run.root,
+                       "Installation tree with Config/ and Meshes/ (default: the folder above the scenario's "
+                       "Scenarios/ folder, else the current folder)");
+    runCmd->add_option("--modules", run.modulesDir,
+                       "Folder of the module libraries (default: ROOT/Modules, else the Modules folder next to "
+                       "this command)");
+    runCmd->add_option("--time", run.time, "Simulation time to run, seconds")->capture_default_str()->check(
+        CLI::Range(0.0, 1e7));
+    runCmd->add_option("--dt", run.dt, "Length of a frame, seconds")->capture_default_str()->check(
+        CLI::Range(1e-6, 10.0));
+    runCmd->add_option("--save", run.savePath, "Write the final scenario to FILE ('-' for standard output)");
+    runCmd->add_option("--log", run.logPath, "Host log file")->capture_default_str();
+    runCmd->add_option("--journal", run.journalPath, "Write every host call as JSON Lines to FILE");
+
+    std::string root = ".", modulesDir;
+    CLI::App* modulesCmd = app.add_subcommand("modules", "List the module libraries with their version and date");
+    modulesCmd->add_option("--root", root, "Installation tree")->capture_default_str();
+    modulesCmd->add_option("--modules", modulesDir, "Folder of the module libraries (default: ROOT/Modules)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int status = app.exit(e);
+        return status == 0 ? 0 : 2;
+    }
+    if (*runCmd)
+        return runScenario(run, executableDir());
+    return listModules(root, modulesDir, executableDir());
+}

@@ -1,0 +1,23 @@
+# add_vessel_module(NAME SOURCES ... EXPORTS ... [LIBRARIES ...])
+#
+# A vessel module library: a shared library named exactly NAME (no "lib"),
+# built against the host interface and the module frame, that exports the
+# listed entry points and nothing else.
+function(add_vessel_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;EXPORTS;LIBRARIES" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES} $<TARGET_OBJECTS:module_frame>)
+  target_link_libraries(${name} PRIVATE host_interface corvanehost module_frame_headers ${ARG_LIBRARIES})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CORVANE_MODULE_DIR})
+  if(NOT WIN32)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
+    set(body "{\n  global:\n")
+    foreach(symbol IN LISTS ARG_EXPORTS)
+      string(APPEND body "    ${symbol};\n")
+    endforeach()
+    string(APPEND body "  local: *;\n};\n")
+    file(WRITE ${script} "${body}")
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${script}" "LINKER:--no-undefined")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY CORVANE_MODULES ${name})
+endfunction()

@@ -1,0 +1,81 @@
+// Scenario files. See docs/formats.md.
+#include <set>
+
+#include "host/error.h"
+#include "host/simulation.h"
+#include "host/text.h"
+
+namespace host {
+
+Scenario Scenario::load(const std::string& path) { return parse(readFile(path), path); }
+
+Scenario Scenario::parse(const std::string& text, const std::string& path) {
+    Scenario scn;
+    VesselSpec* open = nullptr;
+    int openedAt = 0;
+    int number = 0;
+    std::set<std::string> names;
+    int focusLine = 0;
+    auto fail = [&](int line, const std::string& what) {
+        throw Error(path + ":" + std::to_string(line) + ": " + what);
+    };
+
+    for (const std::string& raw : splitLines(text)) {
+        ++number;
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line.find('\0') != std::string::npos)
+            fail(number, "binary data in a scenario line");
+        std::vector<std::string> w = words(line);
+        if (open) {
+            if (line == "END") {
+                open = nullptr;
+                continue;
+            }
+            if (w[0] == "VESSEL")
+                fail(number, "VESSEL inside the block of '" + open->name + "' (missing END for line " +
+                                 std::to_string(openedAt) + "?)");
+            if (open->firstLine == 0)
+                open->firstLine = number;
+            open->lines.push_back(line);
+            open->lineNumbers.push_back(number);
+            continue;
+        }
+        const std::string& key = w[0];
+        if (key == "VESSEL") {
+            if (w.size() != 3)
+                fail(number, "expected 'VESSEL name class'");
+            if (!names.insert(w[1]).second)
+                fail(number, "a second vessel named '" + w[1] + "'");
+            scn.vessels.push_back(VesselSpec{w[1], w[2], {}, path, 0, {}});
+            open = &scn.vessels.back();
+            openedAt = number;
+        } else if (key == "DESCRIPTION") {
+            scn.description = trim(line.substr(key.size()));
+        } else if (key == "FOCUS") {
+            if (w.size() != 2)
+                fail(number, "expected 'FOCUS name'");
+            scn.focus = w[1];
+            focusLine = number;
+        } else if (key == "BODY") {
+            Body b;
+            if (w.size() != 4 || !parseDouble(w[2], b.radius) || !parseDouble(w[3], b.mass) || b.radius <= 0 ||
+                b.mass <= 0)
+                fail(number, "expected 'BODY name radius-in-m mass-in-kg' with positive numbers");
+            b.name = w[1];
+            scn.body = b;
+        } else if (key == "END") {
+            fail(number, "END without VESSEL");
+        } else {
+            fail(number, "unknown item '" + key + "'");
+        }
+    }
+    if (open)
+        fail(openedAt, "the block of vessel '" + open->name + "' has no END");
+    if (!scn.focus.empty() && !names.count(scn.focus))
+        fail(focusLine, "FOCUS names no vessel of the scenario: '" + scn.focus + "'");
+    return scn;
+}
+
+} // namespace host

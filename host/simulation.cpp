@@ -1,0 +1,341 @@
+#include "host/simulation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "corvane/vessel.h"
+#include "host/error.h"
+#include "host/host_vessel.h"
+#include "host/reading.h"
+
+namespace host {
+
+namespace {
+
+Simulation* currentSimulation = nullptr;
+
+VESSEL2* callbacks(const Vessel& v) {
+    return v.object && v.object->Version() >= 1 ? static_cast<VESSEL2*>(v.object) : nullptr;
+}
+
+// Marks whose callback runs, for the journal, and restores it after.
+struct Acting {
+    Acting(Simulation& s, Vessel* v) : sim(s), before(s.acting) { s.acting = v; }
+    ~Acting() { sim.acting = before; }
+    Simulation& sim;
+    Vessel* before;
+};
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+std::vector<Attachment*> Vessel::attachmentsOf(bool toParent) const {
+    std::vector<Attachment*> out;
+    for (const auto& a : attachments)
+        if (a->toParent == toParent)
+            out.push_back(a.get());
+    return out;
+}
+
+std::string ScenarioReading::where() const {
+    if (!spec)
+        return "";
+    size_t i = next == 0 ? 0 : next - 1;
+    int line = i < spec->lineNumbers.size() ? spec->lineNumbers[i] : spec->firstLine;
+    return spec->file + ":" + std::to_string(line) + ": ";
+}
+
+Vessel* vesselOf(const void* handle) {
+    Simulation* sim = Simulation::current();
+    return sim && sim->isVessel(handle) ? static_cast<Vessel*>(const_cast<void*>(handle)) : nullptr;
+}
+
+Simulation* Simulation::current() { return currentSimulation; }
+
+Simulation::Simulation(const Options& opts) : options(opts) {
+    if (currentSimulation)
+        throw Error("only one simulation may run at a time");
+    if (options.modulesDir.empty())
+        options.modulesDir = options.root + "/Modules";
+    if (!(options.dt > 0) || !(options.warp > 0))
+        throw Error("the step and the time acceleration must be positive");
+    if (!options.logPath.empty()) {
+        log_.file = std::fopen(options.logPath.c_str(), "w");
+        if (!log_.file)
+            throw Error(options.logPath + ": cannot write the log file");
+    }
+    currentSimulation = this;
+}
+
+Simulation::~Simulation() {
+    while (!vesselList.empty())
+        destroyVessel(vesselList.back().get());
+    for (auto it = moduleList.rbegin(); it != moduleList.rend(); ++it)
+        Module::unload(*it);
+    moduleList.clear();
+    if (log_.file)
+        std::fclose(log_.file);
+    currentSimulation = nullptr;
+}
+
+void Simulation::writeLog(const std::string& line) {
+    log_.lines.push_back(line);
+    if (log_.file) {
+        std::fputs(line.c_str(), log_.file);
+        std::fputc('\n', log_.file);
+        std::fflush(log_.file);
+    }
+}
+
+void Simulation::record(const Vessel* v, const char* op, const std::string& args) {
+    if (!v)
+        v = acting;
+    log_.journal.record(simTime, v ? v->name : std::string(), op, args);
+}
+
+void Simulation::raise(const std::string& message) {
+    if (pendingError.empty())
+        pendingError = message;
+}
+
+void Simulation::warn(const std::string& message) {
+    warnings.push_back(message);
+    std::fprintf(stderr, "corvane: %s\n", message.c_str());
+}
+
+void Simulation::throwPending() {
+    if (!pendingError.empty()) {
+        std::string message;
+        message.swap(pendingError);
+        throw Error(message);
+    }
+}
+
+std::string Simulation::configPath(const std::string& className) const {
+    return options.root + "/Config/" + className + ".cfg";
+}
+
+Module& Simulation::module(const std::string& name) {
+    for (Module* m : moduleList)
+        if (m->name == name)
+            return *m;
+    std::string path = options.modulesDir + "/" + moduleFileName(name);
+    if (!fileExists(path))
+        throw Error("module '" + name + "' not found (looked for " + path + ")");
+    Module* m = Module::load(path, name);
+    moduleList.push_back(m);
+    if (m->InitModule)
+        m->InitModule(m->registered);
+    return *m;
+}
+
+bool Simulation::isVessel(const void* handle) const {
+    if (!handle)
+        return false;
+    for (const auto& v : vesselList)
+        if (v.get() == handle)
+            return true;
+    return false;
+}
+
+Vessel* Simulation::find(const std::string& name) const {
+    for (const auto& v : vesselList)
+        if (v->name == name)
+            return v.get();
+    return nullptr;
+}
+
+Vessel* Simulation::byIndex(size_t i) const { return i < vesselList.size() ? vesselList[i].get() : nullptr; }
+
+Vessel& Simulation::instantiate(const VesselSpec& spec) {
+    std::string where = spec.file.empty() ? "" : spec.file + ":" + std::to_string(spec.firstLine) + ": ";
+    if (find(spec.name))
+        throw Error(where + "a second vessel named '" + spec.name + "'");
+    std::string cfgPath = configPath(spec.className);
+    if (!fileExists(cfgPath))
+        throw Error(where + "class '" + spec.className + "' has no configuration (looked for " + cfgPath + ")");
+    configs.push_back(std::make_unique<ConfigFile>(ConfigFile::load(cfgPath)));
+    const ConfigFile& cfg = *configs.back();
+
+    auto owned = std::make_unique<Vessel>();
+    Vessel& v = *owned;
+    v.name = spec.name;
+    v.className = spec.className;
+    v.status.version = 2;
+    v.status.rbody = &world.body;
+    v.status.port = -1;
+    v.status.status = 1;
+
+    const std::string* moduleName = cfg.raw("Module");
+    if (moduleName && !moduleName->empty())
+        v.module = &module(*moduleName);
+    vesselList.push_back(std::move(owned));
+
+    VESSEL* object = nullptr;
+    if (v.module) {
+        object = v.module->cvcInit(&v, 1);
+        if (!object) {
+            vesselList.pop_back();
+            throw Error(where + "module '" + v.module->name + "' made no vessel for '" + spec.name + "'");
+        }
+    } else {
+        object = new HostVessel(&v, 1);
+    }
+    v.object = object;
+    VESSEL2* cb = callbacks(v);
+
+    ConfigReading cfgReading{&cfg, &v};
+    Acting scope(*this, &v);
+    if (cb)
+        cb->clbkSetClassCaps(&cfgReading);
+    throwPending();
+
+    ScenarioReading reading;
+    reading.spec = &spec;
+    reading.vessel = &v;
+    VESSELSTATUS2 status = v.status;
+    this->reading = &reading;
+    if (cb)
+        cb->clbkLoadStateEx(&reading, &status);
+    this->reading = nullptr;
+    throwPending();
+    status.version = 2;
+    v.status = status;
+    return v;
+}
+
+void Simulation::postCreate(Vessel& v) {
+    Acting scope(*this, &v);
+    if (VESSEL2* cb = callbacks(v))
+        cb->clbkPostCreation();
+    throwPending();
+}
+
+void Simulation::load(const Scenario& scenario) {
+    world.body = scenario.body;
+    description = scenario.description;
+    std::vector<Vessel*> made;
+    for (const VesselSpec& spec : scenario.vessels)
+        made.push_back(&instantiate(spec));
+    if (!scenario.focus.empty())
+        focusVessel = find(scenario.focus);
+    else if (!made.empty() && !focusVessel)
+        focusVessel = made.front();
+    for (Vessel* v : made)
+        postCreate(*v);
+}
+
+Vessel& Simulation::createVessel(const std::string& name, const std::string& className,
+                                 const std::vector<std::string>& lines) {
+    VesselSpec spec{name, className, lines, "", 0, {}};
+    Vessel& v = instantiate(spec);
+    if (!focusVessel)
+        focusVessel = &v;
+    postCreate(v);
+    return v;
+}
+
+void Simulation::destroyVessel(Vessel* vessel) {
+    auto it = std::find_if(vesselList.begin(), vesselList.end(),
+                           [&](const std::unique_ptr<Vessel>& p) { return p.get() == vessel; });
+    if (it == vesselList.end())
+        return;
+    // Release whatever hangs on it or it hangs on.
+    for (auto& a : vessel->attachments)
+        if (a->mate) {
+            a->mate->mate = nullptr;
+            a->mate = nullptr;
+        }
+    if (focusVessel == vessel)
+        focusVessel = nullptr;
+    if (vessel->object) {
+        Acting scope(*this, vessel);
+        if (vessel->module)
+            vessel->module->cvcExit(vessel->object);
+        else
+            delete static_cast<HostVessel*>(vessel->object);
+        vessel->object = nullptr;
+    }
+    vesselList.erase(it);
+    if (!focusVessel && !vesselList.empty())
+        focusVessel = vesselList.front().get();
+}
+
+void Simulation::flushDeletions() {
+    for (size_t i = 0; i < vesselList.size();) {
+        if (vesselList[i]->deletePending)
+            destroyVessel(vesselList[i].get());
+        else
+            ++i;
+    }
+}
+
+void Simulation::setKey(int scanCode, bool down) {
+    if (scanCode >= 0 && scanCode < 256)
+        keys[scanCode] = down ? static_cast<char>(0x80) : 0;
+}
+
+void Simulation::queueKey(DWORD key, bool down) { keyQueue.push_back(KeyEvent{key, down}); }
+
+void Simulation::setFocus(Vessel* vessel) { focusVessel = vessel; }
+
+void Simulation::frame() {
+    double dt = step();
+    if (focusVessel)
+        if (VESSEL2* cb = callbacks(*focusVessel)) {
+            Acting scope(*this, focusVessel);
+            char state[256];
+            std::copy(keys, keys + 256, state);
+            cb->clbkConsumeDirectKey(state);
+            for (const KeyEvent& e : keyQueue) {
+                std::copy(keys, keys + 256, state);
+                cb->clbkConsumeBufferedKey(e.key, e.down, state);
+            }
+        }
+    keyQueue.clear();
+    // Callbacks may delete vessels only at the frame's end, so indices hold.
+    for (size_t i = 0; i < vesselList.size(); ++i)
+        if (VESSEL2* cb = callbacks(*vesselList[i])) {
+            Acting scope(*this, vesselList[i].get());
+            cb->clbkPreStep(simTime, dt, 0);
+        }
+    simTime += dt;
+    for (size_t i = 0; i < vesselList.size(); ++i)
+        if (VESSEL2* cb = callbacks(*vesselList[i])) {
+            Acting scope(*this, vesselList[i].get());
+            cb->clbkPostStep(simTime, dt, 0);
+        }
+    flushDeletions();
+}
+
+void Simulation::run(double seconds) {
+    // Whole frames; a remainder below a thousandth of a frame is rounding.
+    double end = simTime + seconds - step() * 1e-3;
+    while (simTime < end)
+        frame();
+}
+
+std::string Simulation::save() const {
+    std::string out = "; Corvane scenario\n";
+    if (!description.empty())
+        out += "DESCRIPTION " + description + "\n";
+    out += "BODY " + world.body.name + " " + jsonNumber(world.body.radius) + " " + jsonNumber(world.body.mass) + "\n";
+    if (focusVessel)
+        out += "FOCUS " + focusVessel->name + "\n";
+    for (const auto& v : vesselList) {
+        out += "\nVESSEL " + v->name + " " + v->className + "\n";
+        ScenarioWriting writing{&out, v.get()};
+        Acting scope(const_cast<Simulation&>(*this), v.get());
+        if (VESSEL2* cb = callbacks(*v))
+            cb->clbkSaveState(&writing);
+        out += "END\n";
+    }
+    return out;
+}
+
+} // namespace host

@@ -1,0 +1,158 @@
+// A running simulation of the stand-in host: its vessels, its modules,
+// its clock, its log and its journal. One Simulation exists at a time;
+// every host operation a module calls acts on it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/drawing.h"
+#include "host/journal.h"
+#include "host/module_library.h"
+#include "host/world.h"
+
+namespace host {
+
+struct ScenarioReading;
+
+struct Options {
+    std::string root = ".";           // installation tree: Config/, Meshes/, Modules/, Scenarios/
+    std::string modulesDir;           // where module libraries are; "" = root/Modules
+    double dt = 0.02;                 // s, length of a frame before time acceleration
+    double warp = 1.0;                // time acceleration factor
+    std::string logPath = "corvane.log"; // "" for no log file
+    DWORD viewportWidth = 1024, viewportHeight = 768;
+};
+
+// A vessel as a scenario describes it.
+struct VesselSpec {
+    std::string name, className;
+    std::vector<std::string> lines; // the block's lines, leading blanks removed
+    std::string file;               // where the block came from, for messages
+    int firstLine = 0;              // line number of the block's first line
+    std::vector<int> lineNumbers;   // line number of each entry of `lines`
+};
+
+// A scenario file: its own lines and its vessels. See docs/formats.md.
+struct Scenario {
+    std::string description;
+    std::string focus;
+    Body body;
+    std::vector<VesselSpec> vessels;
+
+    // Throws host::Error "file:line: what".
+    static Scenario load(const std::string& path);
+    static Scenario parse(const std::string& text, const std::string& path);
+};
+
+class Simulation {
+public:
+    explicit Simulation(const Options& options);
+    // Destroys every vessel (cvcExit) and unloads every module.
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // The simulation being run, or null.
+    static Simulation* current();
+
+    // --- Building --------------------------------------------------------
+    // Creates all vessels of a scenario: each vessel's cvcInit,
+    // clbkSetClassCaps and clbkLoadStateEx in order, then every vessel's
+    // clbkPostCreation. Throws host::Error.
+    void load(const Scenario& scenario);
+    // Creates one vessel the same way, post-creation included.
+    Vessel& createVessel(const std::string& name, const std::string& className,
+                         const std::vector<std::string>& lines = {});
+    // Destroys a vessel at once (cvcExit); others referring to it see an
+    // invalid handle from then on.
+    void destroyVessel(Vessel* vessel);
+
+    // --- Running ---------------------------------------------------------
+    // One frame: the focus vessel's direct keys and queued key events, every
+    // vessel's pre-step, post-step, then the deletions asked for.
+    void frame();
+    // Frames until `seconds` of simulation time have passed.
+    void run(double seconds);
+    double time() const { return simTime; }
+    double step() const { return options.dt * options.warp; }
+    const Options& settings() const { return options; }
+
+    // --- Keyboard (of the focus vessel) ---------------------------------
+    // Holds or releases a key of the direct key state.
+    void setKey(int scanCode, bool down);
+    const char* keyState() const { return keys; }
+    // Queues a key event for the focus vessel's clbkConsumeBufferedKey, with
+    // the current key state plus the given modifiers held.
+    void queueKey(DWORD key, bool down = true);
+    void setFocus(Vessel* vessel);
+    Vessel* focus() const { return focusVessel; }
+
+    // --- Saving ----------------------------------------------------------
+    // The scenario text of the running simulation.
+    std::string save() const;
+
+    // --- Queries ---------------------------------------------------------
+    Vessel* find(const std::string& name) const;
+    Vessel* byIndex(size_t i) const;
+    size_t vesselCount() const { return vesselList.size(); }
+    bool isVessel(const void* handle) const;
+    const Body& body() const { return world.body; }
+    Journal& journal() { return log_.journal; }
+    // Every line written to the host log, in order.
+    const std::vector<std::string>& logLines() const { return log_.lines; }
+    const std::vector<Module*>& modules() const { return moduleList; }
+    // Loads (once) the module library of that name.
+    Module& module(const std::string& name);
+
+    // --- For the host's own operations ----------------------------------
+    struct World {
+        Body body;
+    } world;
+    struct LogState {
+        FILE* file = nullptr;
+        std::vector<std::string> lines;
+        Journal journal;
+    } log_;
+    void writeLog(const std::string& line);
+    // Records a host operation when the journal is on.
+    void record(const Vessel* v, const char* op, const std::string& args);
+    bool recording() const { return log_.journal.active(); }
+    // An error met inside a module's callback, reported when it returns.
+    void raise(const std::string& message);
+    void throwPending();
+    // A problem the run survives: printed on stderr and kept in warnings.
+    void warn(const std::string& message);
+    std::vector<std::string> warnings;
+    ScenarioReading* reading = nullptr; // the block being loaded, if any
+    Vessel* acting = nullptr;           // whose callback is running, if any
+    std::string description;   // of the loaded scenario
+    char debugBuffer[256] = {}; // the status line (cvapiDebugString)
+    std::vector<std::unique_ptr<cvapi::Pen>> pens;
+    std::vector<std::unique_ptr<cvapi::Brush>> brushes;
+    std::vector<std::unique_ptr<Mesh>> meshCache;
+    std::string meshDirectory() const { return options.root + "/Meshes"; }
+    std::string configPath(const std::string& className) const;
+
+private:
+    Vessel& instantiate(const VesselSpec& spec);
+    void postCreate(Vessel& v);
+    void flushDeletions();
+
+    Options options;
+    double simTime = 0;
+    std::vector<std::unique_ptr<Vessel>> vesselList;
+    std::vector<Module*> moduleList;
+    std::vector<std::unique_ptr<ConfigFile>> configs;
+    Vessel* focusVessel = nullptr;
+    char keys[256] = {};
+    struct KeyEvent {
+        DWORD key;
+        bool down;
+    };
+    std::vector<KeyEvent> keyQueue;
+    std::string pendingError;
+};
+
+} // namespace host

@@ -1,0 +1,21 @@
+// Small text helpers shared by the host's file readers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+std::string trim(const std::string& s);
+// Splits at runs of blanks (spaces and tabs).
+std::vector<std::string> words(const std::string& s);
+// Whole-text conversions: false unless all of s is one finite number.
+bool parseDouble(const std::string& s, double& out);
+bool parseInt(const std::string& s, int& out);
+bool equalsIgnoreCase(const std::string& a, const std::string& b);
+// Reads a whole file; throws host::Error when it cannot.
+std::string readFile(const std::string& path);
+// Splits text into lines (without line ends; a trailing "\r" is dropped).
+std::vector<std::string> splitLines(const std::string& text);
+
+} // namespace host

@@ -1,0 +1,123 @@
+// The stand-in host's world model: the vessels of a running simulation and
+// everything the modules have set on them. Tests and the `corvane` command
+// read it to see what the modules did.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corvane/animation.h"
+#include "corvane/light.h"
+#include "corvane/records.h"
+#include "corvane/sketchpad.h"
+#include "corvane/types.h"
+#include "host/config_file.h"
+#include "host/mesh.h"
+
+class VESSEL;
+
+namespace host {
+
+struct Module;
+struct Vessel;
+
+// The body every vessel of a scenario stands on.
+struct Body {
+    std::string name = "Earth";
+    double radius = 6371000.0; // m, mean radius
+    double mass = 5.972e24;    // kg
+};
+
+struct Attachment {
+    Vessel* owner = nullptr;
+    bool toParent = false;    // true: the owner hangs on a parent by this point
+    VECTOR3 pos{}, dir{}, rot{}; // vessel frame of the owner
+    std::string id;
+    bool loose = false;
+    Attachment* mate = nullptr; // the point it is joined to, on the other vessel
+};
+
+struct AnimationComponent {
+    UINT anim = 0;
+    double state0 = 0, state1 = 1;
+    MGROUP_TRANSFORM* transform = nullptr; // owned by the module
+    AnimationComponent* parent = nullptr;
+};
+
+struct Animation {
+    double initialState = 0; // state the mesh shows as modelled
+    double state = 0;
+    std::vector<AnimationComponent*> components;
+};
+
+struct MeshSlot {
+    std::string name;              // as asked for ("" when added by handle)
+    const Mesh* mesh = nullptr;    // null when it could not be loaded
+    VECTOR3 offset{};
+    WORD visibility = 1;
+};
+
+struct Thruster {
+    VECTOR3 pos{}, dir{};
+    double maxThrust = 0, isp = 0, ispRef = 0, pRef = 101.4e3;
+    void* propellant = nullptr;
+    double level = 0; // 0..1
+};
+
+struct ThrusterGroup {
+    std::vector<Thruster*> thrusters;
+    int type = 0;
+};
+
+struct Propellant {
+    double maxMass = 0, mass = 0, efficiency = 1;
+};
+
+struct ExhaustSprite {
+    Thruster* thruster = nullptr;
+    double length = 0, width = 0;
+    VECTOR3 pos{}, dir{};
+    SURFHANDLE texture = nullptr;
+};
+
+struct ParticleStream {
+    Thruster* thruster = nullptr;
+    VECTOR3 pos{};
+    PARTICLESTREAMSPEC spec{};
+};
+
+// One vessel of the simulation. OBJHANDLE values are pointers to these.
+struct Vessel {
+    std::string name, className;
+    Module* module = nullptr;   // null for a class the host provides itself
+    VESSEL* object = nullptr;   // the module's object (or the host's own)
+    ConfigFile* config = nullptr;
+
+    // Set-up
+    double emptyMass = 0, size = 1, clipRadius = 0;
+    std::vector<MeshSlot> meshes;
+    VECTOR3 cameraOffset{}, cameraDirection{0, 0, 1};
+    double cameraRange[4] = {0, 0, 0, 0}; // rad: left, right, up, down
+    std::vector<TOUCHDOWNVTX> touchdown;
+
+    std::vector<std::unique_ptr<Attachment>> attachments; // in creation order
+    std::vector<std::unique_ptr<LightEmitter>> lights;
+    std::vector<Animation> animations; // id = index
+    std::vector<std::unique_ptr<AnimationComponent>> components;
+    std::vector<std::unique_ptr<Propellant>> propellants;
+    std::vector<std::unique_ptr<Thruster>> thrusters;
+    std::vector<std::unique_ptr<ThrusterGroup>> thrusterGroups;
+    std::vector<ExhaustSprite> exhausts;
+    std::vector<std::unique_ptr<ParticleStream>> streams;
+
+    // Surface state
+    VESSELSTATUS2 status{}; // version 2; rbody is the world's body
+
+    bool deletePending = false;
+
+    // Attachment points of one kind, in creation order.
+    std::vector<Attachment*> attachmentsOf(bool toParent) const;
+};
+
+} // namespace host

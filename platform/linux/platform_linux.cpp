@@ -1,0 +1,93 @@
+// Linux equivalents of the Windows services in platform.h.
+#include "platform.h"
+
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
+namespace {
+
+// Handle of the shared object that contains this code, or null.
+HINSTANCE selfHandle() {
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<void*>(&selfHandle), &info) || !info.dli_fname)
+        return nullptr;
+    // NOLOAD finds the object already mapped; closing again leaves its
+    // reference count as the loader set it, and the handle stays valid for
+    // as long as the object is loaded.
+    void* handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle;
+}
+
+const char* baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// "Name.dll" also answers to "Name.so" on Linux.
+bool moduleNameMatches(const char* path, const char* moduleName) {
+    const char* base = baseName(path);
+    if (std::strcmp(base, moduleName) == 0)
+        return true;
+    size_t n = std::strlen(moduleName);
+    if (n > 4 && strcasecmp(moduleName + n - 4, ".dll") == 0)
+        return std::strncmp(base, moduleName, n - 4) == 0 && std::strcmp(base + n - 4, ".so") == 0;
+    return false;
+}
+
+struct Search {
+    const char* moduleName;
+    const char* path;
+};
+
+int visit(struct dl_phdr_info* info, size_t, void* data) {
+    Search* search = static_cast<Search*>(data);
+    if (info->dlpi_name && info->dlpi_name[0] && moduleNameMatches(info->dlpi_name, search->moduleName)) {
+        search->path = info->dlpi_name;
+        return 1;
+    }
+    return 0;
+}
+
+__attribute__((constructor)) void onLibraryLoad() { moduleLibraryEntry(selfHandle(), DLL_PROCESS_ATTACH, nullptr); }
+
+__attribute__((destructor)) void onLibraryUnload() { moduleLibraryEntry(selfHandle(), DLL_PROCESS_DETACH, nullptr); }
+
+} // namespace
+
+namespace platform {
+
+void* ownExport(HINSTANCE self, const char* name) {
+    if (!self || !name)
+        return nullptr;
+    void* address = dlsym(self, name);
+    if (!address)
+        return nullptr;
+    // dlsym also searches the object's dependencies; keep only our own.
+    struct link_map* map = nullptr;
+    Dl_info info;
+    if (dlinfo(self, RTLD_DI_LINKMAP, &map) != 0 || !map || !dladdr(address, &info))
+        return nullptr;
+    return reinterpret_cast<uintptr_t>(info.dli_fbase) == map->l_addr ? address : nullptr;
+}
+
+HINSTANCE findLoadedModule(const char* moduleName) {
+    if (!moduleName || !moduleName[0])
+        return nullptr;
+    Search search{moduleName, nullptr};
+    dl_iterate_phdr(visit, &search);
+    if (!search.path)
+        return nullptr;
+    void* handle = dlopen(search.path, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle); // still loaded by whoever loaded it
+    return handle;
+}
+
+void* moduleExport(HINSTANCE module, const char* name) { return module && name ? dlsym(module, name) : nullptr; }
+
+short asyncKeyState(int virtualKey) { return cvhostAsyncKeyState(virtualKey); }
+
+} // namespace platform

@@ -1,0 +1,38 @@
+// The few operating-system services the modules use. On Windows each is
+// the system call of the same purpose; on Linux the loaded shared objects
+// stand for Windows modules and the stand-in host's keyboard for the
+// physical one.
+#pragma once
+
+#include "corvane/module.h"
+#include "corvane/types.h"
+
+namespace platform {
+
+// Address of an export of the library `self` itself (not of a library it
+// depends on); null when it exports no such name.
+void* ownExport(HINSTANCE self, const char* name);
+
+// A library already loaded into the process, found by its module name
+// ("CorvaneSound.dll"; on Linux the file "CorvaneSound.dll" or
+// "CorvaneSound.so"). Never loads anything; null when it is not loaded.
+HINSTANCE findLoadedModule(const char* moduleName);
+
+// Address of an export of a loaded library; null when absent.
+void* moduleExport(HINSTANCE module, const char* name);
+
+// State of a Windows virtual key on the physical keyboard: bit 0x8000 while
+// the key is held, bit 0x0001 when it was pressed since the previous query.
+short asyncKeyState(int virtualKey);
+
+} // namespace platform
+
+// The library entry logic of a module, run by the platform when the
+// library is loaded (DLL_PROCESS_ATTACH) and unloaded (DLL_PROCESS_DETACH).
+// Defined by the module frame. Returns nonzero for success.
+int moduleLibraryEntry(HINSTANCE self, DWORD reason, void* reserved);
+
+#if !defined(_WIN32)
+// The stand-in host's physical keyboard (Linux only), as asyncKeyState.
+extern "C" CVAPI short cvhostAsyncKeyState(int virtualKey);
+#endif
