@@ -48,7 +48,7 @@ Scenario Scenario::parse(const std::string& text, const std::string& path) {
                 fail(number, "expected 'VESSEL name class'");
             if (!names.insert(w[1]).second)
                 fail(number, "a second vessel named '" + w[1] + "'");
-            scn.vessels.push_back(VesselSpec{w[1], w[2], {}, path, 0, {}});
+            scn.vessels.push_back(VesselSpec{w[1], w[2], {}, path, number, 0, {}});
             open = &scn.vessels.back();
             openedAt = number;
         } else if (key == "DESCRIPTION") {

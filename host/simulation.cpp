@@ -153,7 +153,7 @@ Vessel* Simulation::find(const std::string& name) const {
 Vessel* Simulation::byIndex(size_t i) const { return i < vesselList.size() ? vesselList[i].get() : nullptr; }
 
 Vessel& Simulation::instantiate(const VesselSpec& spec) {
-    std::string where = spec.file.empty() ? "" : spec.file + ":" + std::to_string(spec.firstLine) + ": ";
+    std::string where = spec.file.empty() ? "" : spec.file + ":" + std::to_string(spec.headerLine) + ": ";
     if (find(spec.name))
         throw Error(where + "a second vessel named '" + spec.name + "'");
     std::string cfgPath = configPath(spec.className);
@@ -232,7 +232,7 @@ void Simulation::load(const Scenario& scenario) {
 
 Vessel& Simulation::createVessel(const std::string& name, const std::string& className,
                                  const std::vector<std::string>& lines) {
-    VesselSpec spec{name, className, lines, "", 0, {}};
+    VesselSpec spec{name, className, lines, "", 0, 0, {}};
     Vessel& v = instantiate(spec);
     if (!focusVessel)
         focusVessel = &v;

@@ -30,6 +30,7 @@ struct VesselSpec {
     std::string name, className;
     std::vector<std::string> lines; // the block's lines, leading blanks removed
     std::string file;               // where the block came from, for messages
+    int headerLine = 0;             // line number of its VESSEL line
     int firstLine = 0;              // line number of the block's first line
     std::vector<int> lineNumbers;   // line number of each entry of `lines`
 };
