@@ -5,7 +5,9 @@
 
 namespace host {
 
-ConfigFile ConfigFile::load(const std::string& path) { return parse(readFile(path), path); }
+ConfigFile ConfigFile::load(const std::string& path) {
+    return parse(readFile(path), path);
+}
 
 ConfigFile ConfigFile::parse(const std::string& text, const std::string& path) {
     ConfigFile cfg;
@@ -33,7 +35,9 @@ ConfigFile ConfigFile::parse(const std::string& text, const std::string& path) {
     return cfg;
 }
 
-std::string ConfigFile::where(const Item& item) const { return file + ":" + std::to_string(item.line) + ": "; }
+std::string ConfigFile::where(const Item& item) const {
+    return file + ":" + std::to_string(item.line) + ": ";
+}
 
 const std::string* ConfigFile::raw(const std::string& key, int* line) const {
     auto it = items.find(key);

@@ -22,14 +22,18 @@ extern Module* loadingModule;
 
 namespace {
 
-Simulation& sim() { return *Simulation::current(); }
+Simulation& sim() {
+    return *Simulation::current();
+}
 
 const char* nameOf(OBJHANDLE h) {
     Vessel* v = host::vesselOf(h);
     return v ? v->name.c_str() : nullptr;
 }
 
-host::ConfigReading* configOf(FILEHANDLE f) { return static_cast<host::ConfigReading*>(f); }
+host::ConfigReading* configOf(FILEHANDLE f) {
+    return static_cast<host::ConfigReading*>(f);
+}
 
 // Reports a malformed configuration value once the callback returns.
 void configError(const std::string& error) {
@@ -46,7 +50,8 @@ void InitLib(HINSTANCE hModule) {
         m->registered = hModule;
         ++m->initLibCalls;
     }
-    CV_RECORD(nullptr, "InitLib", JsonArgs().str(host::loadingModule ? host::loadingModule->name.c_str() : nullptr));
+    CV_RECORD(nullptr, "InitLib",
+              JsonArgs().str(host::loadingModule ? host::loadingModule->name.c_str() : nullptr));
 }
 
 int Date2Int(const char* date) {
@@ -239,7 +244,9 @@ double cvapiGetSimStep() {
     return Simulation::current() ? sim().step() : 0.0;
 }
 
-double cvapiGetSimTime() { return Simulation::current() ? sim().time() : 0.0; }
+double cvapiGetSimTime() {
+    return Simulation::current() ? sim().time() : 0.0;
+}
 
 // --- Bodies and vessels ----------------------------------------------------------
 
@@ -289,9 +296,13 @@ VESSEL* cvapiGetVesselInterface(OBJHANDLE hVessel) {
     return v ? v->object : nullptr;
 }
 
-bool cvapiIsVessel(OBJHANDLE hVessel) { return host::vesselOf(hVessel) != nullptr; }
+bool cvapiIsVessel(OBJHANDLE hVessel) {
+    return host::vesselOf(hVessel) != nullptr;
+}
 
-OBJHANDLE cvapiGetFocusObject() { return Simulation::current() ? sim().focus() : nullptr; }
+OBJHANDLE cvapiGetFocusObject() {
+    return Simulation::current() ? sim().focus() : nullptr;
+}
 
 void cvapiGetRelativePos(OBJHANDLE hFrom, OBJHANDLE hTo, VECTOR3& pos) {
     CV_RECORD(nullptr, "cvapiGetRelativePos", JsonArgs().str(nameOf(hFrom)).str(nameOf(hTo)));
@@ -344,7 +355,9 @@ struct CameraState {
 } camera;
 } // namespace
 
-bool cvapiCameraInternal() { return camera.internal; }
+bool cvapiCameraInternal() {
+    return camera.internal;
+}
 
 void cvapiCameraAttach(OBJHANDLE hVessel, int mode) {
     CV_RECORD(nullptr, "cvapiCameraAttach", JsonArgs().str(nameOf(hVessel)).num(static_cast<long long>(mode)));
@@ -359,7 +372,9 @@ void cvapiCameraSetAperture(double aperture) {
         camera.aperture = aperture;
 }
 
-double cvapiCameraAperture() { return camera.aperture; }
+double cvapiCameraAperture() {
+    return camera.aperture;
+}
 
 void cvapiCameraSetCockpitDir(double polar, double tilt, bool transition) {
     CV_RECORD(nullptr, "cvapiCameraSetCockpitDir", JsonArgs().num(polar).num(tilt).boolean(transition));
@@ -393,8 +408,9 @@ void cvapiGetViewportSize(DWORD* width, DWORD* height, DWORD* bpp) {
 }
 
 cvapi::Pen* cvapiCreatePen(int style, int width, DWORD col) {
-    CV_RECORD(nullptr, "cvapiCreatePen",
-              JsonArgs().num(static_cast<long long>(style)).num(static_cast<long long>(width)).num((long long)col));
+    CV_RECORD(
+        nullptr, "cvapiCreatePen",
+        JsonArgs().num(static_cast<long long>(style)).num(static_cast<long long>(width)).num((long long)col));
     if (!Simulation::current())
         return nullptr;
     auto pen = std::make_unique<cvapi::Pen>();

@@ -8,12 +8,14 @@
 
 namespace host {
 
-Mesh Mesh::load(const std::string& path, const std::string& name) { return parse(readFile(path), path, name); }
+Mesh Mesh::load(const std::string& path, const std::string& name) {
+    return parse(readFile(path), path, name);
+}
 
 Mesh Mesh::parse(const std::string& text, const std::string& path, const std::string& name) {
     Mesh mesh;
     mesh.name = name;
-    std::vector<VECTOR3> positions;           // the file's global vertex list
+    std::vector<VECTOR3> positions;                   // the file's global vertex list
     std::vector<std::unordered_map<long, WORD>> used; // per group: file vertex -> group vertex
     int number = 0;
     auto fail = [&](const std::string& what) { throw Error(path + ":" + std::to_string(number) + ": " + what); };
@@ -57,8 +59,8 @@ Mesh Mesh::parse(const std::string& text, const std::string& path, const std::st
                     if (g.vertices.size() >= 65535)
                         fail("a group may have at most 65535 vertices");
                     const VECTOR3& p = positions[at];
-                    NTVERTEX v{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), 0, 0, 0,
-                               0, 0};
+                    NTVERTEX v{
+                        static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), 0, 0, 0, 0, 0};
                     found = used.back().emplace(at, static_cast<WORD>(g.vertices.size())).first;
                     g.vertices.push_back(v);
                 }

@@ -11,7 +11,9 @@ namespace host {
 // from inside the loader, knows whom it hears from.
 Module* loadingModule = nullptr;
 
-std::string moduleFileName(const std::string& name) { return name + ".so"; }
+std::string moduleFileName(const std::string& name) {
+    return name + ".so";
+}
 
 template <class F> static void resolve(void* handle, const char* name, F& out) {
     out = reinterpret_cast<F>(dlsym(handle, name));

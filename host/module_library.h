@@ -12,8 +12,8 @@ namespace host {
 struct Module {
     std::string name; // library name without extension, e.g. "Roverkin"
     std::string path;
-    void* handle = nullptr;           // the loader's handle
-    HINSTANCE registered = nullptr;   // what the library gave InitLib
+    void* handle = nullptr;         // the loader's handle
+    HINSTANCE registered = nullptr; // what the library gave InitLib
     int initLibCalls = 0;
 
     VESSEL* (*cvcInit)(OBJHANDLE, int) = nullptr;

@@ -7,7 +7,9 @@
 
 namespace host {
 
-Scenario Scenario::load(const std::string& path) { return parse(readFile(path), path); }
+Scenario Scenario::load(const std::string& path) {
+    return parse(readFile(path), path);
+}
 
 Scenario Scenario::parse(const std::string& text, const std::string& path) {
     Scenario scn;

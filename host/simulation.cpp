@@ -55,7 +55,9 @@ Vessel* vesselOf(const void* handle) {
     return sim && sim->isVessel(handle) ? static_cast<Vessel*>(const_cast<void*>(handle)) : nullptr;
 }
 
-Simulation* Simulation::current() { return currentSimulation; }
+Simulation* Simulation::current() {
+    return currentSimulation;
+}
 
 Simulation::Simulation(const Options& opts) : options(opts) {
     if (currentSimulation)
@@ -150,7 +152,9 @@ Vessel* Simulation::find(const std::string& name) const {
     return nullptr;
 }
 
-Vessel* Simulation::byIndex(size_t i) const { return i < vesselList.size() ? vesselList[i].get() : nullptr; }
+Vessel* Simulation::byIndex(size_t i) const {
+    return i < vesselList.size() ? vesselList[i].get() : nullptr;
+}
 
 Vessel& Simulation::instantiate(const VesselSpec& spec) {
     std::string where = spec.file.empty() ? "" : spec.file + ":" + std::to_string(spec.headerLine) + ": ";
@@ -280,9 +284,13 @@ void Simulation::setKey(int scanCode, bool down) {
         keys[scanCode] = down ? static_cast<char>(0x80) : 0;
 }
 
-void Simulation::queueKey(DWORD key, bool down) { keyQueue.push_back(KeyEvent{key, down}); }
+void Simulation::queueKey(DWORD key, bool down) {
+    keyQueue.push_back(KeyEvent{key, down});
+}
 
-void Simulation::setFocus(Vessel* vessel) { focusVessel = vessel; }
+void Simulation::setFocus(Vessel* vessel) {
+    focusVessel = vessel;
+}
 
 void Simulation::frame() {
     double dt = step();
@@ -324,7 +332,8 @@ std::string Simulation::save() const {
     std::string out = "; Corvane scenario\n";
     if (!description.empty())
         out += "DESCRIPTION " + description + "\n";
-    out += "BODY " + world.body.name + " " + jsonNumber(world.body.radius) + " " + jsonNumber(world.body.mass) + "\n";
+    out +=
+        "BODY " + world.body.name + " " + jsonNumber(world.body.radius) + " " + jsonNumber(world.body.mass) + "\n";
     if (focusVessel)
         out += "FOCUS " + focusVessel->name + "\n";
     for (const auto& v : vesselList) {

@@ -17,10 +17,10 @@ namespace host {
 struct ScenarioReading;
 
 struct Options {
-    std::string root = ".";           // installation tree: Config/, Meshes/, Modules/, Scenarios/
-    std::string modulesDir;           // where module libraries are; "" = root/Modules
-    double dt = 0.02;                 // s, length of a frame before time acceleration
-    double warp = 1.0;                // time acceleration factor
+    std::string root = ".";              // installation tree: Config/, Meshes/, Modules/, Scenarios/
+    std::string modulesDir;              // where module libraries are; "" = root/Modules
+    double dt = 0.02;                    // s, length of a frame before time acceleration
+    double warp = 1.0;                   // time acceleration factor
     std::string logPath = "corvane.log"; // "" for no log file
     DWORD viewportWidth = 1024, viewportHeight = 768;
 };
@@ -128,8 +128,8 @@ public:
     std::vector<std::string> warnings;
     ScenarioReading* reading = nullptr; // the block being loaded, if any
     Vessel* acting = nullptr;           // whose callback is running, if any
-    std::string description;   // of the loaded scenario
-    char debugBuffer[256] = {}; // the status line (cvapiDebugString)
+    std::string description;            // of the loaded scenario
+    char debugBuffer[256] = {};         // the status line (cvapiDebugString)
     std::vector<std::unique_ptr<cvapi::Pen>> pens;
     std::vector<std::unique_ptr<cvapi::Brush>> brushes;
     std::vector<std::unique_ptr<Mesh>> meshCache;

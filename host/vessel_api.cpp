@@ -16,10 +16,16 @@ using host::Vessel;
 
 namespace {
 
-Vessel* self(OBJHANDLE h) { return static_cast<Vessel*>(h); }
+Vessel* self(OBJHANDLE h) {
+    return static_cast<Vessel*>(h);
+}
 
-double degrees(double rad) { return rad * 180.0 / M_PI; }
-double radians(double deg) { return deg * M_PI / 180.0; }
+double degrees(double rad) {
+    return rad * 180.0 / M_PI;
+}
+double radians(double deg) {
+    return deg * M_PI / 180.0;
+}
 
 host::Attachment* attachmentOf(const Vessel* v, ATTACHMENTHANDLE h) {
     if (!v || !h)
@@ -33,14 +39,24 @@ host::Attachment* attachmentOf(const Vessel* v, ATTACHMENTHANDLE h) {
 } // namespace
 
 VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel) : hObj(hVessel), flightmodel(fmodel), version(0) {}
-VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) { version = 1; }
-VESSEL3::VESSEL3(OBJHANDLE hVessel, int fmodel) : VESSEL2(hVessel, fmodel) { version = 2; }
+VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) {
+    version = 1;
+}
+VESSEL3::VESSEL3(OBJHANDLE hVessel, int fmodel) : VESSEL2(hVessel, fmodel) {
+    version = 2;
+}
 
 // --- Identity ----------------------------------------------------------------
 
-char* VESSEL::GetName() const { return const_cast<char*>(self(hObj)->name.c_str()); }
-char* VESSEL::GetClassName() const { return const_cast<char*>(self(hObj)->className.c_str()); }
-OBJHANDLE VESSEL::GetHandle() const { return hObj; }
+char* VESSEL::GetName() const {
+    return const_cast<char*>(self(hObj)->name.c_str());
+}
+char* VESSEL::GetClassName() const {
+    return const_cast<char*>(self(hObj)->className.c_str());
+}
+OBJHANDLE VESSEL::GetHandle() const {
+    return hObj;
+}
 
 // --- Set-up ------------------------------------------------------------------
 
@@ -48,13 +64,17 @@ void VESSEL::SetEmptyMass(double m) const {
     CV_RECORD(self(hObj), "SetEmptyMass", JsonArgs().num(m));
     self(hObj)->emptyMass = m;
 }
-double VESSEL::GetEmptyMass() const { return self(hObj)->emptyMass; }
+double VESSEL::GetEmptyMass() const {
+    return self(hObj)->emptyMass;
+}
 
 void VESSEL::SetSize(double size) const {
     CV_RECORD(self(hObj), "SetSize", JsonArgs().num(size));
     self(hObj)->size = size;
 }
-double VESSEL::GetSize() const { return self(hObj)->size; }
+double VESSEL::GetSize() const {
+    return self(hObj)->size;
+}
 
 void VESSEL::SetClipRadius(double r) const {
     CV_RECORD(self(hObj), "SetClipRadius", JsonArgs().num(r));
@@ -179,8 +199,8 @@ void VESSEL::GetGlobalPos(VECTOR3& pos) const {
 }
 
 void VESSEL::GetRelativePos(OBJHANDLE hRef, VECTOR3& pos) const {
-    CV_RECORD(self(hObj), "GetRelativePos", JsonArgs().str(host::vesselOf(hRef) ? host::vesselOf(hRef)->name.c_str()
-                                                                                 : nullptr));
+    CV_RECORD(self(hObj), "GetRelativePos",
+              JsonArgs().str(host::vesselOf(hRef) ? host::vesselOf(hRef)->name.c_str() : nullptr));
     cvapiGetRelativePos(hRef, hObj, pos);
 }
 
@@ -193,8 +213,12 @@ void VESSEL::Global2Local(const VECTOR3& glob, VECTOR3& loc) const {
     loc = VECTOR3{glob.x - g.x, glob.y - g.y, glob.z - g.z};
 }
 
-double VESSEL::GetAltitude() const { return self(hObj)->status.surf_hgt; }
-double VESSEL::GetGroundspeed() const { return 0.0; }
+double VESSEL::GetAltitude() const {
+    return self(hObj)->status.surf_hgt;
+}
+double VESSEL::GetGroundspeed() const {
+    return 0.0;
+}
 
 // --- Scenario ----------------------------------------------------------------
 
@@ -271,10 +295,11 @@ int VESSEL::SendBufferedKey(DWORD key, bool down, char* kstate) {
 
 // --- Attachments -------------------------------------------------------------
 
-ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot,
-                                          const char* id, bool loose) const {
+ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3& pos, const VECTOR3& dir,
+                                          const VECTOR3& rot, const char* id, bool loose) const {
     Vessel* v = self(hObj);
-    CV_RECORD(v, "CreateAttachment", JsonArgs().boolean(toparent).vec(pos).vec(dir).vec(rot).str(id).boolean(loose));
+    CV_RECORD(v, "CreateAttachment",
+              JsonArgs().boolean(toparent).vec(pos).vec(dir).vec(rot).str(id).boolean(loose));
     auto a = std::make_unique<host::Attachment>();
     a->owner = v;
     a->toParent = toparent;
@@ -380,12 +405,14 @@ LightEmitter* VESSEL::AddSpotLight(const VECTOR3& pos, const VECTOR3& dir, doubl
                   .raw(colour(diffuse))
                   .raw(colour(specular))
                   .raw(colour(ambient)));
-    v->lights.push_back(
-        std::make_unique<SpotLight>(pos, dir, range, att0, att1, att2, umbra, penumbra, diffuse, specular, ambient));
+    v->lights.push_back(std::make_unique<SpotLight>(pos, dir, range, att0, att1, att2, umbra, penumbra, diffuse,
+                                                    specular, ambient));
     return v->lights.back().get();
 }
 
-DWORD VESSEL::LightEmitterCount() const { return static_cast<DWORD>(self(hObj)->lights.size()); }
+DWORD VESSEL::LightEmitterCount() const {
+    return static_cast<DWORD>(self(hObj)->lights.size());
+}
 
 LightEmitter* VESSEL::GetLightEmitter(DWORD i) const {
     Vessel* v = self(hObj);
@@ -548,18 +575,24 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3& pos, 
 // --- Default callbacks ---------------------------------------------------------
 
 void VESSEL2::clbkSetClassCaps(FILEHANDLE) {}
-void VESSEL2::clbkSaveState(FILEHANDLE scn) { SaveDefaultState(scn); }
+void VESSEL2::clbkSaveState(FILEHANDLE scn) {
+    SaveDefaultState(scn);
+}
 void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void* status) {
     char* line;
     while (cvapiReadScenario_nextline(scn, line))
         ParseScenarioLineEx(line, status);
 }
-void VESSEL2::clbkSetStateEx(const void* status) { DefSetStateEx(status); }
+void VESSEL2::clbkSetStateEx(const void* status) {
+    DefSetStateEx(status);
+}
 void VESSEL2::clbkPostCreation() {}
 void VESSEL2::clbkFocusChanged(bool, OBJHANDLE, OBJHANDLE) {}
 void VESSEL2::clbkPreStep(double, double, double) {}
 void VESSEL2::clbkPostStep(double, double, double) {}
-bool VESSEL2::clbkPlaybackEvent(double, double, const char*, const char*) { return false; }
+bool VESSEL2::clbkPlaybackEvent(double, double, const char*, const char*) {
+    return false;
+}
 void VESSEL2::clbkVisualCreated(VISHANDLE, int) {}
 void VESSEL2::clbkVisualDestroyed(VISHANDLE, int) {}
 void VESSEL2::clbkDrawHUD(int, const HUDPAINTSPEC*, HDC) {}
@@ -570,22 +603,50 @@ void VESSEL2::clbkMFDMode(int, int) {}
 void VESSEL2::clbkNavMode(int, bool) {}
 void VESSEL2::clbkDockEvent(int, OBJHANDLE) {}
 void VESSEL2::clbkAnimate(double) {}
-int VESSEL2::clbkConsumeDirectKey(char*) { return 0; }
-int VESSEL2::clbkConsumeBufferedKey(DWORD, bool, char*) { return 0; }
-bool VESSEL2::clbkLoadGenericCockpit() { return true; }
-bool VESSEL2::clbkLoadPanel(int) { return false; }
-bool VESSEL2::clbkPanelMouseEvent(int, int, int, int) { return false; }
-bool VESSEL2::clbkPanelRedrawEvent(int, int, SURFHANDLE) { return false; }
-bool VESSEL2::clbkLoadVC(int) { return false; }
-bool VESSEL2::clbkVCMouseEvent(int, int, VECTOR3&) { return false; }
-bool VESSEL2::clbkVCRedrawEvent(int, int, SURFHANDLE) { return false; }
+int VESSEL2::clbkConsumeDirectKey(char*) {
+    return 0;
+}
+int VESSEL2::clbkConsumeBufferedKey(DWORD, bool, char*) {
+    return 0;
+}
+bool VESSEL2::clbkLoadGenericCockpit() {
+    return true;
+}
+bool VESSEL2::clbkLoadPanel(int) {
+    return false;
+}
+bool VESSEL2::clbkPanelMouseEvent(int, int, int, int) {
+    return false;
+}
+bool VESSEL2::clbkPanelRedrawEvent(int, int, SURFHANDLE) {
+    return false;
+}
+bool VESSEL2::clbkLoadVC(int) {
+    return false;
+}
+bool VESSEL2::clbkVCMouseEvent(int, int, VECTOR3&) {
+    return false;
+}
+bool VESSEL2::clbkVCRedrawEvent(int, int, SURFHANDLE) {
+    return false;
+}
 
-bool VESSEL3::clbkPanelMouseEvent(int, int, int, int, void*) { return false; }
-bool VESSEL3::clbkPanelRedrawEvent(int, int, SURFHANDLE, void*) { return false; }
-int VESSEL3::clbkHostMessage(int, int, void*) { return 0; }
-bool VESSEL3::clbkLoadPanel2D(int, PANELHANDLE, DWORD, DWORD) { return false; }
+bool VESSEL3::clbkPanelMouseEvent(int, int, int, int, void*) {
+    return false;
+}
+bool VESSEL3::clbkPanelRedrawEvent(int, int, SURFHANDLE, void*) {
+    return false;
+}
+int VESSEL3::clbkHostMessage(int, int, void*) {
+    return 0;
+}
+bool VESSEL3::clbkLoadPanel2D(int, PANELHANDLE, DWORD, DWORD) {
+    return false;
+}
 // The host's own head-up display draws nothing on the surface.
-bool VESSEL3::clbkDrawHUD(int, const HUDPAINTSPEC*, cvapi::Sketchpad*) { return true; }
+bool VESSEL3::clbkDrawHUD(int, const HUDPAINTSPEC*, cvapi::Sketchpad*) {
+    return true;
+}
 void VESSEL3::clbkRenderHUD(int, const HUDPAINTSPEC*, SURFHANDLE) {}
 void VESSEL3::clbkGetRadiationForce(const VECTOR3&, VECTOR3& F, VECTOR3& pos) {
     F = VECTOR3{0, 0, 0};

@@ -31,7 +31,7 @@ struct Body {
 
 struct Attachment {
     Vessel* owner = nullptr;
-    bool toParent = false;    // true: the owner hangs on a parent by this point
+    bool toParent = false;       // true: the owner hangs on a parent by this point
     VECTOR3 pos{}, dir{}, rot{}; // vessel frame of the owner
     std::string id;
     bool loose = false;
@@ -52,8 +52,8 @@ struct Animation {
 };
 
 struct MeshSlot {
-    std::string name;              // as asked for ("" when added by handle)
-    const Mesh* mesh = nullptr;    // null when it could not be loaded
+    std::string name;           // as asked for ("" when added by handle)
+    const Mesh* mesh = nullptr; // null when it could not be loaded
     VECTOR3 offset{};
     WORD visibility = 1;
 };
@@ -90,8 +90,8 @@ struct ParticleStream {
 // One vessel of the simulation. OBJHANDLE values are pointers to these.
 struct Vessel {
     std::string name, className;
-    Module* module = nullptr;   // null for a class the host provides itself
-    VESSEL* object = nullptr;   // the module's object (or the host's own)
+    Module* module = nullptr; // null for a class the host provides itself
+    VESSEL* object = nullptr; // the module's object (or the host's own)
     ConfigFile* config = nullptr;
 
     // Set-up

@@ -6,11 +6,17 @@ CVC_EXPORT VESSEL* cvcInit(OBJHANDLE hVessel, int flightModel) {
     return frame::createVessel<Watchpod>(hVessel, flightModel);
 }
 
-CVC_EXPORT void cvcExit(VESSEL* vessel) { frame::destroyVessel<Watchpod>(vessel); }
+CVC_EXPORT void cvcExit(VESSEL* vessel) {
+    frame::destroyVessel<Watchpod>(vessel);
+}
 
-CVC_EXPORT int GetModuleVersion() { return frame::moduleVersion("Aug 28 2016"); }
+CVC_EXPORT int GetModuleVersion() {
+    return frame::moduleVersion("Aug 28 2016");
+}
 
-CVC_EXPORT const char* ModuleDate() { return "Jun 26 2017"; }
+CVC_EXPORT const char* ModuleDate() {
+    return "Jun 26 2017";
+}
 
 CVC_EXPORT void InitModule(HINSTANCE) {}
 

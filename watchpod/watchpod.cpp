@@ -4,4 +4,6 @@ Watchpod::Watchpod(OBJHANDLE hVessel, int flightModel) : VESSEL3(hVessel, flight
     hudPen = cvapiCreatePen(1, 3, 0xFFFFFF);
 }
 
-Watchpod::~Watchpod() { cvapiReleasePen(hudPen); }
+Watchpod::~Watchpod() {
+    cvapiReleasePen(hudPen);
+}

@@ -5,11 +5,11 @@
 
 struct RunSettings {
     std::string scenario;
-    std::string root;        // "" = found from the scenario's place
-    std::string modulesDir;  // "" = root/Modules, else next to the command
-    double time = 10.0;      // s of simulation time
-    double dt = 0.02;        // s per frame
-    std::string savePath;    // "-" = standard output
+    std::string root;       // "" = found from the scenario's place
+    std::string modulesDir; // "" = root/Modules, else next to the command
+    double time = 10.0;     // s of simulation time
+    double dt = 0.02;       // s per frame
+    std::string savePath;   // "-" = standard output
     std::string logPath = "corvane.log";
     std::string journalPath;
 };

@@ -36,10 +36,12 @@ int main(int argc, char** argv) {
     runCmd->add_option("--modules", run.modulesDir,
                        "Folder of the module libraries (default: ROOT/Modules, else the Modules folder next to "
                        "this command)");
-    runCmd->add_option("--time", run.time, "Simulation time to run, seconds")->capture_default_str()->check(
-        CLI::Range(0.0, 1e7));
-    runCmd->add_option("--dt", run.dt, "Length of a frame, seconds")->capture_default_str()->check(
-        CLI::Range(1e-6, 10.0));
+    runCmd->add_option("--time", run.time, "Simulation time to run, seconds")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 1e7));
+    runCmd->add_option("--dt", run.dt, "Length of a frame, seconds")
+        ->capture_default_str()
+        ->check(CLI::Range(1e-6, 10.0));
     runCmd->add_option("--save", run.savePath, "Write the final scenario to FILE ('-' for standard output)");
     runCmd->add_option("--log", run.logPath, "Host log file")->capture_default_str();
     runCmd->add_option("--journal", run.journalPath, "Write every host call as JSON Lines to FILE");

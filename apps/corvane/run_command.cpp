@@ -41,13 +41,16 @@ std::string rootFor(const std::string& scenario) {
 std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir) {
     if (!given.empty())
         return given;
-    for (const std::string& candidate : {root + "/Modules", exeDir + "/Modules", exeDir + "/../lib/corvane/Modules"})
+    for (const std::string& candidate :
+         {root + "/Modules", exeDir + "/Modules", exeDir + "/../lib/corvane/Modules"})
         if (isDirectory(candidate))
             return candidate;
     return root + "/Modules";
 }
 
-double degrees(double rad) { return rad * 180.0 / M_PI; }
+double degrees(double rad) {
+    return rad * 180.0 / M_PI;
+}
 
 void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
     std::printf("corvane: ran %s for %.2f s of simulation time (%ld frames of %g s)\n", s.scenario.c_str(),

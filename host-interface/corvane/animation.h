@@ -9,12 +9,11 @@
 // The group list is referenced, not copied.
 struct MGROUP_TRANSFORM {
     enum TYPE { NULLTRANSFORM, ROTATE, TRANSLATE, SCALE };
-    MGROUP_TRANSFORM(TYPE type, UINT mesh, UINT* grp, UINT ngrp)
-        : type(type), mesh(mesh), grp(grp), ngrp(ngrp) {}
-    TYPE type;  // kind of transform
-    UINT mesh;  // mesh index within the vessel
-    UINT* grp;  // mesh group indices moved by the component
-    UINT ngrp;  // number of entries in grp
+    MGROUP_TRANSFORM(TYPE type, UINT mesh, UINT* grp, UINT ngrp) : type(type), mesh(mesh), grp(grp), ngrp(ngrp) {}
+    TYPE type; // kind of transform
+    UINT mesh; // mesh index within the vessel
+    UINT* grp; // mesh group indices moved by the component
+    UINT ngrp; // number of entries in grp
 };
 
 // Rotation of groups about an axis through a reference point. Across the

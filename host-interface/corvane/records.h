@@ -16,20 +16,20 @@ struct TOUCHDOWNVTX {
 // VESSEL::GetStatusEx and applies it in VESSEL::DefSetStateEx; a vessel
 // module may change single fields and hand the rest back as it was filled.
 struct VESSELSTATUS2 {
-    DWORD version;    // record version; the caller sets 2 before a query
-    DWORD flag;       // reserved, 0
-    OBJHANDLE rbody;  // body the vessel stands on or moves about
-    OBJHANDLE base;   // reserved, null
-    int port;         // reserved, -1
-    int status;       // 0 free above the surface, 1 landed
-    VECTOR3 rpos;     // m, position relative to the body centre, body frame
-    VECTOR3 rvel;     // m/s, velocity relative to the body, body frame
-    VECTOR3 vrot;     // rad/s, angular velocity, vessel frame
-    double surf_hgt;  // m, height of the vessel origin above the ground
-    VECTOR3 arot;     // rad, orientation angles relative to the body
-    double surf_lng;  // rad, longitude, positive east
-    double surf_lat;  // rad, latitude, positive north
-    double surf_hdg;  // rad, heading from north towards east, 0..2pi
+    DWORD version;   // record version; the caller sets 2 before a query
+    DWORD flag;      // reserved, 0
+    OBJHANDLE rbody; // body the vessel stands on or moves about
+    OBJHANDLE base;  // reserved, null
+    int port;        // reserved, -1
+    int status;      // 0 free above the surface, 1 landed
+    VECTOR3 rpos;    // m, position relative to the body centre, body frame
+    VECTOR3 rvel;    // m/s, velocity relative to the body, body frame
+    VECTOR3 vrot;    // rad/s, angular velocity, vessel frame
+    double surf_hgt; // m, height of the vessel origin above the ground
+    VECTOR3 arot;    // rad, orientation angles relative to the body
+    double surf_lng; // rad, longitude, positive east
+    double surf_lat; // rad, latitude, positive north
+    double surf_hdg; // rad, heading from north towards east, 0..2pi
 };
 
 // Status of the focus vessel's engines.

@@ -27,19 +27,19 @@ typedef uint16_t WORD; // unsigned 16-bit
 typedef uint32_t UINT; // unsigned 32-bit
 
 // Opaque handles. The host owns everything a handle designates.
-typedef void* OBJHANDLE;         // a vessel or a celestial body
-typedef void* FILEHANDLE;        // an open configuration or scenario file
-typedef void* MESHHANDLE;        // a loaded mesh
-typedef void* SURFHANDLE;        // a texture or drawing surface
-typedef void* ATTACHMENTHANDLE;  // an attachment point of a vessel
-typedef void* PROPELLANT_HANDLE; // a propellant resource of a vessel
-typedef void* THRUSTER_HANDLE;   // a thruster of a vessel
-typedef void* THGROUP_HANDLE;    // a thruster group of a vessel
-typedef void* PSTREAM_HANDLE;    // a particle stream
-typedef void* VISHANDLE;         // a visual of a vessel
-typedef void* PANELHANDLE;       // a 2-D instrument panel
-typedef void* HDC;               // a legacy device context (never given)
-typedef void* HINSTANCE;         // a loaded module library
+typedef void* OBJHANDLE;                 // a vessel or a celestial body
+typedef void* FILEHANDLE;                // an open configuration or scenario file
+typedef void* MESHHANDLE;                // a loaded mesh
+typedef void* SURFHANDLE;                // a texture or drawing surface
+typedef void* ATTACHMENTHANDLE;          // an attachment point of a vessel
+typedef void* PROPELLANT_HANDLE;         // a propellant resource of a vessel
+typedef void* THRUSTER_HANDLE;           // a thruster of a vessel
+typedef void* THGROUP_HANDLE;            // a thruster group of a vessel
+typedef void* PSTREAM_HANDLE;            // a particle stream
+typedef void* VISHANDLE;                 // a visual of a vessel
+typedef void* PANELHANDLE;               // a 2-D instrument panel
+typedef void* HDC;                       // a legacy device context (never given)
+typedef void* HINSTANCE;                 // a loaded module library
 typedef void* ANIMATIONCOMPONENT_HANDLE; // a component added to an animation
 
 // Three doubles: a position in metres (vessel frame: x right, y up,
@@ -48,7 +48,9 @@ struct VECTOR3 {
     double x, y, z;
 };
 
-inline VECTOR3 _V(double x, double y, double z) { return VECTOR3{x, y, z}; }
+inline VECTOR3 _V(double x, double y, double z) {
+    return VECTOR3{x, y, z};
+}
 
 // A colour as four single-precision components, each 0..1.
 struct COLOUR4 {

@@ -51,9 +51,13 @@ int visit(struct dl_phdr_info* info, size_t, void* data) {
     return 0;
 }
 
-__attribute__((constructor)) void onLibraryLoad() { moduleLibraryEntry(selfHandle(), DLL_PROCESS_ATTACH, nullptr); }
+__attribute__((constructor)) void onLibraryLoad() {
+    moduleLibraryEntry(selfHandle(), DLL_PROCESS_ATTACH, nullptr);
+}
 
-__attribute__((destructor)) void onLibraryUnload() { moduleLibraryEntry(selfHandle(), DLL_PROCESS_DETACH, nullptr); }
+__attribute__((destructor)) void onLibraryUnload() {
+    moduleLibraryEntry(selfHandle(), DLL_PROCESS_DETACH, nullptr);
+}
 
 } // namespace
 
@@ -86,8 +90,12 @@ HINSTANCE findLoadedModule(const char* moduleName) {
     return handle;
 }
 
-void* moduleExport(HINSTANCE module, const char* name) { return module && name ? dlsym(module, name) : nullptr; }
+void* moduleExport(HINSTANCE module, const char* name) {
+    return module && name ? dlsym(module, name) : nullptr;
+}
 
-short asyncKeyState(int virtualKey) { return cvhostAsyncKeyState(virtualKey); }
+short asyncKeyState(int virtualKey) {
+    return cvhostAsyncKeyState(virtualKey);
+}
 
 } // namespace platform

@@ -22,6 +22,8 @@ void* moduleExport(HINSTANCE module, const char* name) {
     return module && name ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name)) : nullptr;
 }
 
-short asyncKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
+short asyncKeyState(int virtualKey) {
+    return GetAsyncKeyState(virtualKey);
+}
 
 } // namespace platform

@@ -33,14 +33,24 @@ void reportExit(const char* name, HINSTANCE h) {
 
 } // namespace
 
-CVC_EXPORT VESSEL* cvcInit(OBJHANDLE h, int fm) { return frame::createVessel<Probe>(h, fm); }
-CVC_EXPORT void cvcExit(VESSEL* v) { frame::destroyVessel<Probe>(v); }
-CVC_EXPORT int GetModuleVersion() { return frame::moduleVersion(PROBE_DATE); }
+CVC_EXPORT VESSEL* cvcInit(OBJHANDLE h, int fm) {
+    return frame::createVessel<Probe>(h, fm);
+}
+CVC_EXPORT void cvcExit(VESSEL* v) {
+    frame::destroyVessel<Probe>(v);
+}
+CVC_EXPORT int GetModuleVersion() {
+    return frame::moduleVersion(PROBE_DATE);
+}
 
 #if PROBE_EXIT == 1
-CVC_EXPORT void ExitModule(HINSTANCE h) { reportExit("ExitModule", h); }
+CVC_EXPORT void ExitModule(HINSTANCE h) {
+    reportExit("ExitModule", h);
+}
 #elif PROBE_EXIT == 2
-CVC_EXPORT void cpcDLLExit(HINSTANCE h) { reportExit("cpcDLLExit", h); }
+CVC_EXPORT void cpcDLLExit(HINSTANCE h) {
+    reportExit("cpcDLLExit", h);
+}
 #else
 // No exit export: unloading must call nothing.
 [[maybe_unused]] static void (*unused)(const char*, HINSTANCE) = reportExit;

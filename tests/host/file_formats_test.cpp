@@ -47,8 +47,8 @@ TEST(ConfigFile, ReadsTypedValues) {
 }
 
 TEST(ConfigFile, MalformedValuesAreRefusedWithTheirLine) {
-    host::ConfigFile cfg = host::ConfigFile::parse("A = fast\nB = 1 2\nC = maybe\nD = 1e999\nE = nan\nF = 2.5\n",
-                                                   "x.cfg");
+    host::ConfigFile cfg =
+        host::ConfigFile::parse("A = fast\nB = 1 2\nC = maybe\nD = 1e999\nE = nan\nF = 2.5\n", "x.cfg");
     struct Case {
         const char* key;
         char type;           // n number, i integer, b boolean, v vector
@@ -56,12 +56,9 @@ TEST(ConfigFile, MalformedValuesAreRefusedWithTheirLine) {
     };
     const Case cases[] = {
         // key type message
-        {"A", 'n', "x.cfg:1: 'A' is not a finite number"},
-        {"B", 'n', "x.cfg:2: 'B' is not a finite number"},
-        {"C", 'b', "x.cfg:3: 'C' is not TRUE or FALSE"},
-        {"D", 'n', "x.cfg:4: 'D' is not a finite number"},
-        {"E", 'n', "x.cfg:5: 'E' is not a finite number"},
-        {"F", 'i', "x.cfg:6: 'F' is not a whole number"},
+        {"A", 'n', "x.cfg:1: 'A' is not a finite number"}, {"B", 'n', "x.cfg:2: 'B' is not a finite number"},
+        {"C", 'b', "x.cfg:3: 'C' is not TRUE or FALSE"},   {"D", 'n', "x.cfg:4: 'D' is not a finite number"},
+        {"E", 'n', "x.cfg:5: 'E' is not a finite number"}, {"F", 'i', "x.cfg:6: 'F' is not a whole number"},
         {"B", 'v', "x.cfg:2: 'B' is not three numbers"},
     };
     for (const Case& c : cases) {

@@ -59,13 +59,17 @@ host::Vessel& HostFixture::create(const std::string& name, const std::string& cl
     return sim().createVessel(name, className, scenarioLines);
 }
 
-void HostFixture::step(double seconds) { sim().run(seconds); }
+void HostFixture::step(double seconds) {
+    sim().run(seconds);
+}
 
 std::vector<host::JournalEntry> HostFixture::calls(const std::string& op, const std::string& vessel) {
     return sim().journal().find(op, vessel);
 }
 
-const std::vector<std::string>& HostFixture::logLines() { return sim().logLines(); }
+const std::vector<std::string>& HostFixture::logLines() {
+    return sim().logLines();
+}
 
 std::vector<std::string> HostFixture::logLinesStartingWith(const std::string& prefix) {
     std::vector<std::string> out;
