@@ -176,8 +176,13 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
     v.status.status = 1;
 
     const std::string* moduleName = cfg.raw("Module");
-    if (moduleName && !moduleName->empty())
-        v.module = &module(*moduleName);
+    if (moduleName && !moduleName->empty()) {
+        try {
+            v.module = &module(*moduleName);
+        } catch (const Error& e) {
+            throw Error(where + "class '" + spec.className + "': " + e.what());
+        }
+    }
     vesselList.push_back(std::move(owned));
 
     VESSEL* object = nullptr;

@@ -49,7 +49,7 @@ TEST_F(CorvaneCommand, RunsTheShippedExample) {
 
     // The log has the modules' lines as written, no prefix.
     std::string log = read("corvane.log");
-    EXPECT_NE(log.find("\nCar: Meshname:"), std::string::npos) << log.substr(0, 400);
+    EXPECT_EQ(log.rfind("Car: Meshname:Roverkin/Car\n", 0), 0u) << log.substr(0, 400);
 
     // Every journal line is one JSON object with t, vessel, op and args.
     std::istringstream journal(read("journal.jsonl"));
@@ -91,7 +91,8 @@ TEST_F(CorvaneCommand, BadInputGivesOneLineAndStatusOne) {
     const Case cases[] = {
         // arguments                       message on stderr
         {"run missing.scn", "corvane: missing.scn: cannot open file\n"},
-        {"run Scenarios/ghost.scn", "corvane: Scenarios/ghost.scn:1: "},
+        {"run Scenarios/ghost.scn",
+         "corvane: Scenarios/ghost.scn:1: class 'Ghost': module 'NoSuchModule' not found"},
         {"run Scenarios/nocfg.scn", "corvane: Scenarios/nocfg.scn:1: class 'Nothing' has no configuration"},
         {"run Scenarios/bad.scn", "corvane: Scenarios/bad.scn:2: expected 'POS longitude latitude'"},
         {"run Scenarios/unended.scn", "corvane: Scenarios/unended.scn:1: the block of vessel 'A' has no END\n"},
