@@ -470,6 +470,5 @@ SURFHANDLE cvapiRegisterExhaustTexture(const char* name) {
 // --- The physical keyboard (Linux stand-in of the system's async key state) ----------
 
 extern "C" CVAPI short cvhostAsyncKeyState(int virtualKey) {
-    (void)virtualKey;
-    return 0;
+    return Simulation::current() ? sim().asyncKeyState(virtualKey) : 0;
 }

@@ -88,6 +88,10 @@ public:
     // the current key state plus the given modifiers held.
     void queueKey(DWORD key, bool down = true);
     void setFocus(Vessel* vessel);
+    // The physical keyboard, by Windows virtual key code, as the platform's
+    // async key state reads it: held, and pressed since the last query.
+    void setPhysicalKey(int virtualKey, bool down);
+    short asyncKeyState(int virtualKey);
     Vessel* focus() const { return focusVessel; }
 
     // --- Saving ----------------------------------------------------------
@@ -148,6 +152,8 @@ private:
     std::vector<std::unique_ptr<ConfigFile>> configs;
     Vessel* focusVessel = nullptr;
     char keys[256] = {};
+    bool physicalDown[256] = {};
+    bool physicalPressed[256] = {}; // since the last asyncKeyState query
     struct KeyEvent {
         DWORD key;
         bool down;
