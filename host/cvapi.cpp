@@ -105,48 +105,38 @@ void cvapiWriteLogV(const char* format, ...) {
 
 // --- Configuration ---------------------------------------------------------------
 
-bool cvapiReadItem_float(FILEHANDLE f, const char* item, double& val) {
+namespace {
+
+// One typed configuration read: the value when present and well formed; a
+// malformed value is reported once the module's callback returns.
+template <class T> bool readItem(FILEHANDLE f, const char* item, T& val, const char* op,
+                                 bool (host::ConfigFile::*read)(const std::string&, T&, std::string*) const) {
     host::ConfigReading* c = configOf(f);
     if (!c || !item)
         return false;
     std::string error;
-    bool ok = c->file->number(item, val, &error);
+    bool ok = (c->file->*read)(item, val, &error);
     configError(error);
-    CV_RECORD(c->vessel, "cvapiReadItem_float", JsonArgs().str(item).boolean(ok));
+    CV_RECORD(c->vessel, op, JsonArgs().str(item).boolean(ok));
     return ok;
+}
+
+} // namespace
+
+bool cvapiReadItem_float(FILEHANDLE f, const char* item, double& val) {
+    return readItem(f, item, val, "cvapiReadItem_float", &host::ConfigFile::number);
 }
 
 bool cvapiReadItem_int(FILEHANDLE f, const char* item, int& val) {
-    host::ConfigReading* c = configOf(f);
-    if (!c || !item)
-        return false;
-    std::string error;
-    bool ok = c->file->integer(item, val, &error);
-    configError(error);
-    CV_RECORD(c->vessel, "cvapiReadItem_int", JsonArgs().str(item).boolean(ok));
-    return ok;
+    return readItem(f, item, val, "cvapiReadItem_int", &host::ConfigFile::integer);
 }
 
 bool cvapiReadItem_bool(FILEHANDLE f, const char* item, bool& val) {
-    host::ConfigReading* c = configOf(f);
-    if (!c || !item)
-        return false;
-    std::string error;
-    bool ok = c->file->boolean(item, val, &error);
-    configError(error);
-    CV_RECORD(c->vessel, "cvapiReadItem_bool", JsonArgs().str(item).boolean(ok));
-    return ok;
+    return readItem(f, item, val, "cvapiReadItem_bool", &host::ConfigFile::boolean);
 }
 
 bool cvapiReadItem_vec(FILEHANDLE f, const char* item, VECTOR3& val) {
-    host::ConfigReading* c = configOf(f);
-    if (!c || !item)
-        return false;
-    std::string error;
-    bool ok = c->file->vector(item, val, &error);
-    configError(error);
-    CV_RECORD(c->vessel, "cvapiReadItem_vec", JsonArgs().str(item).boolean(ok));
-    return ok;
+    return readItem(f, item, val, "cvapiReadItem_vec", &host::ConfigFile::vector);
 }
 
 bool cvapiReadItem_string(FILEHANDLE f, const char* item, char* string, size_t size) {

@@ -297,6 +297,23 @@ void Simulation::setFocus(Vessel* vessel) {
     focusVessel = vessel;
 }
 
+void Simulation::setPhysicalKey(int virtualKey, bool down) {
+    if (virtualKey < 0 || virtualKey > 255)
+        return;
+    if (down && !physicalDown[virtualKey])
+        physicalPressed[virtualKey] = true;
+    physicalDown[virtualKey] = down;
+}
+
+short Simulation::asyncKeyState(int virtualKey) {
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    short state =
+        static_cast<short>((physicalDown[virtualKey] ? 0x8000 : 0) | (physicalPressed[virtualKey] ? 1 : 0));
+    physicalPressed[virtualKey] = false;
+    return state;
+}
+
 void Simulation::frame() {
     double dt = step();
     if (focusVessel)
