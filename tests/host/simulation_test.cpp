@@ -4,6 +4,7 @@
 
 #include "corvane.h"
 #include "host_fixture.h"
+#include "platform.h"
 
 namespace {
 
@@ -114,6 +115,27 @@ TEST_F(SimulationTest, StepAndTime) {
     EXPECT_DOUBLE_EQ(cvapiGetSimStep(), 0.2);
     step(1.0);
     EXPECT_NEAR(sim().time(), 1.0, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SimulationTest, PhysicalKeyboardReportsHeldAndPressedSinceLastQuery) {
+    sim();
+    const int L = 0x4C;
+    EXPECT_EQ(cvhostAsyncKeyState(L), 0);
+    sim().setPhysicalKey(L, true);
+    EXPECT_EQ(cvhostAsyncKeyState(L) & 0xffff, 0x8001) << "held, and pressed since the last query";
+    EXPECT_EQ(cvhostAsyncKeyState(L) & 0xffff, 0x8000) << "the press is reported once";
+    sim().setPhysicalKey(L, true);
+    EXPECT_EQ(cvhostAsyncKeyState(L) & 0xffff, 0x8000) << "still held is no new press";
+    sim().setPhysicalKey(L, false);
+    EXPECT_EQ(cvhostAsyncKeyState(L), 0);
+    sim().setPhysicalKey(L, true);
+    sim().setPhysicalKey(L, false);
+    EXPECT_EQ(cvhostAsyncKeyState(L), 1) << "a press between two queries is not lost";
+    EXPECT_EQ(cvhostAsyncKeyState(300), 0);
 }
 
 } // namespace
