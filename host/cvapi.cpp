@@ -321,8 +321,10 @@ bool cvapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hNewFocus) {
 
 void cvapiGetFocusEngineStatus(ENGINESTATUS* es) {
     CV_RECORD(nullptr, "cvapiGetFocusEngineStatus", JsonArgs());
-    if (es)
-        *es = ENGINESTATUS{0, 0, 0};
+    if (!es)
+        return;
+    Vessel* f = Simulation::current() ? sim().focus() : nullptr;
+    *es = f ? f->engines : ENGINESTATUS{0, 0, 0};
 }
 
 int cvapiGetFocusAltitude(double* alt) {

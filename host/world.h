@@ -113,6 +113,9 @@ struct Vessel {
 
     // Surface state
     VESSELSTATUS2 status{}; // version 2; rbody is the world's body
+    // Engine levels that cvapiGetFocusEngineStatus reports while the vessel
+    // has the focus (set by the host's own classes and by tests).
+    ENGINESTATUS engines{};
 
     bool deletePending = false;
 

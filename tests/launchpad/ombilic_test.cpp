@@ -551,4 +551,34 @@ TEST_F(TowerTest, AFocusVesselThatIsNotFiringLeavesTheArmsAlone) {
     EXPECT_FALSE(calls("cvapiGetFocusAltitude").empty());
 }
 
+TEST_F(TowerTest, TheFocusVesselLiftingOffSwingsTheArmsAwayAndStopsTheVent) {
+    struct Case {
+        double engine;   // main engine level of the focus vessel
+        double altitude; // m
+        bool retracts;
+    };
+    const Case cases[] = {
+        // engine altitude retracts
+        {0.5, 10.0, true},   {0.1, 10.0, false}, // the engine must be above 0.1
+        {0.5, 7.35, false},                      // strictly above 7.35 m
+        {0.5, 100.0, false},                     // strictly below 100 m
+        {1.0, 99.9, true},
+    };
+    writeConfig("Rocket", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "engine " << c.engine << " altitude " << c.altitude);
+        host::Vessel& t = tower();
+        host::Vessel& rocket = create("Rocket1", "Rocket", {"ALT " + std::to_string(c.altitude)});
+        rocket.status.surf_hgt = c.altitude; // exactly, not as printed
+        rocket.engines.main = c.engine;
+        sim().setFocus(&rocket);
+        sim().frame();
+        EXPECT_EQ(armLines()[0], c.retracts ? "OmbHT_STATUS 1" : "OmbHT_STATUS 3");
+        EXPECT_EQ(ventLevel(t), c.retracts ? 0.0 : 0.6) << "the vent stops in the step the trigger fires";
+        step(1.1);
+        EXPECT_EQ(state(t, AnimHT), c.retracts ? 0.0 : 1.0) << "HT swings away within a second";
+        endSimulation();
+    }
+}
+
 } // namespace
