@@ -423,7 +423,7 @@ bool VESSEL::DelLightEmitter(LightEmitter* le) const {
     Vessel* v = self(hObj);
     CV_RECORD(v, "DelLightEmitter", JsonArgs());
     auto it = std::find_if(v->lights.begin(), v->lights.end(),
-                           [&](const std::unique_ptr<LightEmitter>& p) { return p.get() == le; });
+                           [&](const std::unique_ptr<SpotLight>& p) { return p.get() == le; });
     if (it == v->lights.end())
         return false;
     v->lights.erase(it);

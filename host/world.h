@@ -102,8 +102,8 @@ struct Vessel {
     std::vector<TOUCHDOWNVTX> touchdown;
 
     std::vector<std::unique_ptr<Attachment>> attachments; // in creation order
-    std::vector<std::unique_ptr<LightEmitter>> lights;
-    std::vector<Animation> animations; // id = index
+    std::vector<std::unique_ptr<SpotLight>> lights;       // the only kind of light the host makes
+    std::vector<Animation> animations;                    // id = index
     std::vector<std::unique_ptr<AnimationComponent>> components;
     std::vector<std::unique_ptr<Propellant>> propellants;
     std::vector<std::unique_ptr<Thruster>> thrusters;

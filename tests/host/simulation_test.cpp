@@ -45,7 +45,7 @@ TEST_F(SimulationTest, ScenarioStateSurvivesSaveAndReload) {
                         "VESSEL C2 Crate\nEND\n"
                         "FOCUS C2\n"),
               "");
-    const VESSELSTATUS2& s = sim().find("C1")->status;
+    const VESSELSTATUS2 s = sim().find("C1")->status; // a copy: the vessel goes with the simulation
     EXPECT_NEAR(s.surf_lng, 12.5 * M_PI / 180, 1e-15);
     EXPECT_NEAR(s.surf_lat, -33.25 * M_PI / 180, 1e-15);
     EXPECT_NEAR(s.surf_hdg, 10 * M_PI / 180, 1e-15) << "headings wrap into 0..360";
