@@ -28,17 +28,7 @@ void Roverkin::clbkLoadStateEx(FILEHANDLE scn, void* status) {
 
 void Roverkin::clbkPostCreation() {}
 
-void Roverkin::clbkPreStep(double, double, double) {}
-
 void Roverkin::clbkPostStep(double, double, double) {}
-
-int Roverkin::clbkConsumeDirectKey(char*) {
-    return 0;
-}
-
-int Roverkin::clbkConsumeBufferedKey(DWORD, bool, char*) {
-    return 0;
-}
 
 int Roverkin::clbkHostMessage(int, int, void*) {
     return 0;

@@ -41,6 +41,18 @@ public:
     // vehicle has wheels.
     void UpdateWheelAnimations(double dt);
 
+    // Drives this vehicle from the physical keyboard while the vessel
+    // named by "Listen_From" has the input focus. Called at the start of
+    // every driving step while listening.
+    void PollRemoteKeys();
+    // The Ctrl+G action: hooks the nearest towable vessel or lets go of the
+    // towed one. Towing is not built yet: this does nothing.
+    void ToggleTow();
+    // Swings the towing hook behind a vehicle that moved and turned by
+    // headingChange rad in dt s. Called by the driving step only while the
+    // hook holds a vessel; towing is not built yet: this does nothing.
+    void UpdateTow(double dt, double headingChange);
+
     // Most middle axles a configuration may ask for; a larger
     // "Middle_Axles_N" is cut to this.
     static constexpr int kMaxMiddleAxles = 64;

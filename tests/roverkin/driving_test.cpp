@@ -1,0 +1,313 @@
+// The Roverkin vehicle driven through the stand-in host: where the driving
+// step puts it, what it asks of the host, its lights and the remote
+// keyboard of "Listen_From". The host's terrain is flat.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "corvane/keys.h"
+#include "host_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180.0;
+constexpr double kRadius = 6371000.0;                                  // m, the host's default body
+constexpr double kMass = 5.972e24;                                     // kg
+constexpr double kGravity = 6.67259e-11 * kMass / (kRadius * kRadius); // m/s^2
+constexpr double kDt = 0.02;                                           // s, the fixture's frame
+constexpr double kAcceleration = 5.0;                                  // g, of the test vehicles
+
+// Group 0 the body, 1 to 4 the wheels (front right, front left, rear
+// right, rear left), one triangle each.
+const char* const kMesh = "g body\nv -1 0 -2\nv 1 0 -2\nv 0 1 2\nf 1 2 3\n"
+                          "g fr\nv 0.7 0 1.5\nv 0.8 0 1.5\nv 0.75 0.25 1.5\nf 4 5 6\n"
+                          "g fl\nv -0.7 0 1.5\nv -0.8 0 1.5\nv -0.75 0.25 1.5\nf 7 8 9\n"
+                          "g rr\nv 0.7 0 -1.5\nv 0.8 0 -1.5\nv 0.75 0.25 -1.5\nf 10 11 12\n"
+                          "g rl\nv -0.7 0 -1.5\nv -0.8 0 -1.5\nv -0.75 0.25 -1.5\nf 13 14 15\n";
+
+// A car with four wheels; one frame of throttle presses the pedal fully.
+const char* const kCarBase = "Mesh = Test/Rover\n"
+                             "Front_Right_Groups = 1\nFront_Left_Groups = 2\n"
+                             "Rear_Right_Groups = 3\nRear_Left_Groups = 4\n"
+                             "Height_From_Ground = 0.5\nMax_Steering_Angle = 30\n"
+                             "Acceleration = 5\nFull_Pedal_Time = 0.01\n";
+// With a 3 m wheelbase, a 1.5 m track and wheels of 0.5 m.
+const std::string kCar = std::string(kCarBase) + "Front_Axle_Pos = 0.75 0 1.5\nRear_Axle_Pos = 0 0 -1.5\n"
+                                                 "Front_Wheels_Diameter = 0.5\nRear_Wheels_Diameter = 0.5\n";
+
+class RoverkinDriving : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        writeMesh("Test/Rover", kMesh);
+    }
+
+    host::Vessel& vehicle(const std::string& name, const std::string& config,
+                          const std::vector<std::string>& lines = {"POS 10 20", "HEADING 0"}) {
+        writeConfig("RK_" + name, "Roverkin", config);
+        return create(name, "RK_" + name, lines);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            sim().frame();
+    }
+
+    // Holds a key of the focus vessel for n frames, then lets it go.
+    void hold(int scanCode, int n) {
+        sim().setKey(scanCode, true);
+        frames(n);
+        sim().setKey(scanCode, false);
+    }
+
+    // Starts the focus vehicle at kDt kAcceleration g, m/s: one frame to
+    // learn the body's gravity, one frame of full throttle.
+    double launch() {
+        frames(1);
+        hold(CVK_NUMPAD8, 1);
+        return kDt * kAcceleration * kGravity;
+    }
+};
+
+// The (lng, lat) arguments of a journal entry.
+void lngLat(const host::JournalEntry& e, double& lng, double& lat) {
+    lng = lat = NAN;
+    std::sscanf(e.args.c_str(), "[%lf,%lf]", &lng, &lat);
+}
+
+TEST_F(RoverkinDriving, MovesSpeedTimesTimeAlongItsHeadingAtAnyLatitude) {
+    struct Row {
+        double latDeg, headingDeg;
+    };
+    const Row rows[] = {
+        // lat  heading
+        {0, 0}, {0, 90}, {60, 90}, {60, 0}, {-30, 225}, {75, 300},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        const std::string name = "Car" + std::to_string(n++);
+        host::Vessel& v =
+            vehicle(name, kCar, {"POS 10 " + std::to_string(r.latDeg), "HEADING " + std::to_string(r.headingDeg)});
+        sim().setFocus(&v);
+        const double speed = launch(); // m/s
+        const VESSELSTATUS2 start = v.status;
+        const int steps = 50;
+        frames(steps);
+        const double driven = steps * kDt * speed; // m
+        // Metres moved north and east on the local plane.
+        const double north = (v.status.surf_lat - start.surf_lat) * kRadius;
+        const double midLat = (v.status.surf_lat + start.surf_lat) / 2; // rad
+        const double east = (v.status.surf_lng - start.surf_lng) * kRadius * std::cos(midLat);
+        SCOPED_TRACE("lat " + std::to_string(r.latDeg) + " heading " + std::to_string(r.headingDeg));
+        EXPECT_NEAR(std::hypot(north, east), driven, 1e-6); // m
+        EXPECT_NEAR(north, driven * std::cos(r.headingDeg * kDeg), 1e-6);
+        EXPECT_NEAR(east, driven * std::sin(r.headingDeg * kDeg), 1e-6);
+        EXPECT_NEAR(v.status.surf_hdg, r.headingDeg * kDeg, 1e-12);
+        EXPECT_EQ(v.status.surf_hgt, 0.5);
+        endSimulation();
+    }
+}
+
+TEST_F(RoverkinDriving, DueNorthOnlyTheLatitudeChangesByDistanceOverMetresPerDegree) {
+    host::Vessel& v = vehicle("North", kCar);
+    const double speed = launch();
+    const VESSELSTATUS2 start = v.status;
+    frames(100);
+    const double metresPerDegree = 2 * kPi * kRadius / 360; // m
+    EXPECT_NEAR((v.status.surf_lat - start.surf_lat) / kDeg, 100 * kDt * speed / metresPerDegree, 1e-12);
+    EXPECT_EQ(v.status.surf_lng, start.surf_lng);
+}
+
+TEST_F(RoverkinDriving, StandingStillReadsAndSamplesButWritesNothing) {
+    vehicle("Still", kCar, {"POS 10 60", "HEADING 0"});
+    frames(5);
+    EXPECT_EQ(calls("GetStatusEx", "Still").size(), 5u);
+    EXPECT_EQ(calls("DefSetStateEx", "Still").size(), 0u);
+    const std::vector<host::JournalEntry> samples = calls("cvapiSurfaceElevation", "Still");
+    ASSERT_EQ(samples.size(), 15u);
+    // Front right, front left, middle of the rear axle, in metres east and
+    // north of the vehicle heading north at 60 deg.
+    struct Row {
+        double east, north; // m
+    };
+    const Row rows[] = {
+        // east   north
+        {0.75, 1.5},
+        {-0.75, 1.5},
+        {0.0, -1.5},
+    };
+    for (int i = 0; i < 3; ++i) {
+        double lng, lat;
+        lngLat(samples[i], lng, lat);
+        EXPECT_NEAR((lng - 10 * kDeg) * kRadius * std::cos(60 * kDeg), rows[i].east, 1e-6) << samples[i].args;
+        EXPECT_NEAR((lat - 60 * kDeg) * kRadius, rows[i].north, 1e-6) << samples[i].args;
+    }
+}
+
+TEST_F(RoverkinDriving, TurnsByTheBicycleModelAndSpinsTheWheels) {
+    host::Vessel& v = vehicle("Turn", kCar);
+    const double speed = launch();
+    // Steering at 2 per second reaches full lock (0.5) in 12.5 frames.
+    sim().setKey(CVK_NUMPAD6, true);
+    frames(13);
+    double before = v.status.surf_hdg;
+    frames(1);
+    // Full lock turns the wheels by 30 degrees; wheelbase 3 m.
+    EXPECT_NEAR(v.status.surf_hdg - before, std::tan(30 * kDeg) * kDt * speed / 3.0, 1e-12);
+    EXPECT_NEAR(v.animations[0].state, 0.5, 1e-12); // the steering animation
+    // The rear wheels of 0.5 m diameter turn by the distance over their
+    // circumference each frame.
+    before = v.animations[1].state;
+    frames(1);
+    EXPECT_NEAR(v.animations[1].state - before, kDt * speed / (0.5 * kPi), 1e-12);
+    sim().setKey(CVK_NUMPAD6, false);
+}
+
+TEST_F(RoverkinDriving, WithoutWheelbaseOrCircumferenceTheStateStaysFinite) {
+    // Front and rear axle at the same z, wheels without a diameter.
+    const std::string config = std::string(kCarBase) + "Front_Axle_Pos = 0.75 0 0\nRear_Axle_Pos = 0 0 0\n"
+                                                       "Front_Wheels_Diameter = 0\nRear_Wheels_Diameter = 0\n";
+    host::Vessel& v = vehicle("Flat", config);
+    launch();
+    const VESSELSTATUS2 start = v.status;
+    sim().setKey(CVK_NUMPAD6, true);
+    frames(20);
+    sim().setKey(CVK_NUMPAD6, false);
+    ASSERT_FALSE(calls("DefSetStateEx", "Flat").empty());
+    const double values[] = {v.status.surf_lng, v.status.surf_lat, v.status.surf_hdg, v.status.surf_hgt,
+                             v.status.arot.x,   v.status.arot.y,   v.status.arot.z};
+    for (double x : values)
+        EXPECT_TRUE(std::isfinite(x)) << x;
+    EXPECT_EQ(v.status.surf_hdg, start.surf_hdg); // no turning without a wheelbase
+    EXPECT_GT(v.status.surf_lat, start.surf_lat); // but it still drives
+    for (const host::Animation& a : v.animations)
+        EXPECT_TRUE(std::isfinite(a.state)) << a.state;
+}
+
+TEST_F(RoverkinDriving, ALeaningMotorcycleSitsLower) {
+    host::Vessel& v = vehicle("Bike", kCar + "Is_Motorcycle = TRUE\n");
+    launch();
+    hold(CVK_NUMPAD6, 13); // full lean: 2 x 0.5 x 30 degrees
+    EXPECT_NEAR(v.status.surf_hgt, std::cos(30 * kDeg) * 0.5, 1e-12);
+}
+
+TEST_F(RoverkinDriving, CtrlLSwitchesAllLightsAndTheBrakeBrightensTheRearOnes) {
+    host::Vessel& v = vehicle("Lights", kCar);
+    ASSERT_EQ(v.lights.size(), 4u); // front 1, front 2, rear 1, rear 2
+    auto allLights = [&](bool on) {
+        for (size_t i = 0; i < v.lights.size(); ++i)
+            EXPECT_EQ(v.lights[i]->IsActive(), on) << "light " << i;
+    };
+    sim().setKey(CVK_LCONTROL, true);
+    sim().queueKey(CVK_L);
+    frames(1);
+    allLights(true);
+    EXPECT_DOUBLE_EQ(v.lights[2]->GetIntensity(), 0.001);
+    EXPECT_DOUBLE_EQ(v.lights[3]->GetIntensity(), 0.001);
+
+    // Other events while Ctrl+L is held, L going up, or L with Shift: nothing.
+    sim().setKey(CVK_L, true);
+    sim().queueKey(CVK_F);
+    sim().queueKey(CVK_L, false);
+    sim().setKey(CVK_LSHIFT, true);
+    sim().queueKey(CVK_L);
+    frames(1);
+    sim().setKey(CVK_LSHIFT, false);
+    sim().setKey(CVK_L, false);
+    allLights(true);
+    sim().setKey(CVK_LCONTROL, false);
+
+    sim().setKey(CVK_NUMPAD2, true);
+    frames(1);
+    EXPECT_DOUBLE_EQ(v.lights[2]->GetIntensity(), 1.0);
+    EXPECT_DOUBLE_EQ(v.lights[3]->GetIntensity(), 1.0);
+    sim().setKey(CVK_NUMPAD2, false);
+    frames(1);
+    EXPECT_DOUBLE_EQ(v.lights[2]->GetIntensity(), 0.001);
+
+    sim().setKey(CVK_RCONTROL, true);
+    sim().queueKey(CVK_L);
+    frames(1);
+    allLights(false);
+}
+
+class RoverkinRemote : public RoverkinDriving {
+protected:
+    void SetUp() override {
+        RoverkinDriving::SetUp();
+        vehicle("Base", kCar);
+        vehicle("Rover", kCar + "Listen_From = Base\n", {"POS 11 20", "HEADING 0"});
+        frames(1); // both know the body's gravity
+    }
+};
+
+TEST_F(RoverkinRemote, DrivesFromThePhysicalKeyboardWhileTheOtherVesselHasTheFocus) {
+    host::Vessel& base = *sim().find("Base");
+    host::Vessel& rover = *sim().find("Rover");
+    struct Row {
+        const char* focus;
+        bool roverMoves;
+    };
+    const Row rows[] = {
+        // focus    rover moves
+        {"Rover", false}, // the host's own keys would drive it; the physical keyboard does not
+        {"Base", true},
+    };
+    for (const Row& r : rows) {
+        sim().setFocus(sim().find(r.focus));
+        const VESSELSTATUS2 roverStart = rover.status, baseStart = base.status;
+        sim().setPhysicalKey(0x68, true); // keypad 8
+        frames(1);
+        sim().setPhysicalKey(0x68, false);
+        frames(5);
+        EXPECT_EQ(rover.status.surf_lat > roverStart.surf_lat, r.roverMoves) << "focus " << r.focus;
+        EXPECT_EQ(base.status.surf_lat, baseStart.surf_lat) << "focus " << r.focus;
+    }
+    // Keypad 2 stops it, then Ctrl + keypad 2 backs it up.
+    sim().setPhysicalKey(0x62, true);
+    frames(20);
+    const double stopped = rover.status.surf_lat;
+    frames(1);
+    EXPECT_EQ(rover.status.surf_lat, stopped);
+    sim().setPhysicalKey(0x11, true);
+    frames(5);
+    sim().setPhysicalKey(0x62, false);
+    sim().setPhysicalKey(0x11, false);
+    EXPECT_LT(rover.status.surf_lat, stopped);
+}
+
+TEST_F(RoverkinRemote, CtrlGAndCtrlLCountOncePerPress) {
+    host::Vessel& rover = *sim().find("Rover");
+    sim().setFocus(sim().find("Base"));
+    sim().setPhysicalKey(0x11, true); // Ctrl
+    sim().setPhysicalKey(0x47, true); // G, held for ten frames
+    frames(10);
+    EXPECT_EQ(calls("SendBufferedKey", "Rover").size(), 1u);
+    sim().setPhysicalKey(0x47, false);
+    frames(2);
+    sim().setPhysicalKey(0x47, true); // a second press
+    frames(3);
+    sim().setPhysicalKey(0x47, false);
+    EXPECT_EQ(calls("SendBufferedKey", "Rover").size(), 2u);
+
+    sim().setPhysicalKey(0x4C, true); // L, held for ten frames
+    frames(10);
+    sim().setPhysicalKey(0x4C, false);
+    for (size_t i = 0; i < rover.lights.size(); ++i)
+        EXPECT_TRUE(rover.lights[i]->IsActive()) << "light " << i;
+    EXPECT_FALSE(sim().find("Base")->lights[0]->IsActive());
+    EXPECT_EQ(calls("SendBufferedKey", "Rover").size(), 3u);
+}
+
+TEST_F(RoverkinRemote, AnAbsentListenedVesselIsIgnored) {
+    vehicle("Lonely", kCar + "Listen_From = Nobody\n");
+    sim().setFocus(sim().find("Lonely"));
+    sim().setPhysicalKey(0x68, true);
+    frames(3);
+    sim().setPhysicalKey(0x68, false);
+    EXPECT_EQ(calls("DefSetStateEx", "Lonely").size(), 0u);
+}
+
+} // namespace
