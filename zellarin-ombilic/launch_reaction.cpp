@@ -2,6 +2,7 @@
 // venting plume, lamps and spot lights by day and night, its operating key
 // and its scenario state.
 #include "launch_trigger.h"
+#include "launchpad_values.h"
 #include "zellarin_ombilic.h"
 
 namespace {
@@ -19,22 +20,6 @@ const COLOUR4 lightOn = {1.0f, 1.0f, 1.0f, 1.0f};
 const COLOUR4 lightOff = {0.0f, 0.0f, 0.0f, 0.0f};
 
 const double ventLevel = 0.6;
-
-bool held(const char* kstate, unsigned key) {
-    return kstate && KEYDOWN(kstate, key);
-}
-
-// An arm's progress is the state of an animation defined over 0..1. A
-// scenario value within that range is kept exactly as read; one beyond it
-// (which could otherwise leave an arm swinging for ever through states the
-// animation does not have) is brought to the nearer end.
-double withinRange(double proc) {
-    if (proc < 0.0)
-        return 0.0;
-    if (proc > 1.0)
-        return 1.0;
-    return proc;
-}
 
 } // namespace
 
@@ -134,9 +119,9 @@ int ZellarinOmbilic::clbkConsumeDirectKey(char*) {
 int ZellarinOmbilic::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
     if (!down)
         return 0;
-    if (held(kstate, CVK_LSHIFT) || held(kstate, CVK_RSHIFT))
+    if (launchpad::held(kstate, CVK_LSHIFT) || launchpad::held(kstate, CVK_RSHIFT))
         return key == CVK_P ? 1 : 0;
-    if (held(kstate, CVK_LCONTROL) || held(kstate, CVK_RCONTROL))
+    if (launchpad::held(kstate, CVK_LCONTROL) || launchpad::held(kstate, CVK_RCONTROL))
         return (key == CVK_E || key == CVK_SPACE) ? 1 : 0;
     switch (key) {
     case CVK_O:
@@ -166,7 +151,7 @@ void ZellarinOmbilic::clbkLoadStateEx(FILEHANDLE scn, void* vs) {
     // Statuses stay as read, also outside 0..3: such an arm rests until
     // toggled. Progress values are kept within the animations' range.
     for (TowerArm& arm : arms)
-        arm.proc = withinRange(arm.proc);
+        arm.proc = launchpad::clampToUnit(arm.proc);
     SetAnimation(arms[HT].anim, arms[HT].proc);
     SetAnimation(arms[BT].anim, arms[BT].proc);
     SetAnimation(arms[HF].anim, arms[HF].proc);

@@ -3,6 +3,7 @@
 // line itself.
 #include <cstdio>
 
+#include "launchpad_values.h"
 #include "zellarin_portique.h"
 
 namespace {
@@ -12,18 +13,6 @@ const double requestStep = 0.001;
 
 // Number of controls chosen with Left and Right.
 const int controlCount = 7;
-
-bool held(const char* kstate, unsigned key) {
-    return kstate && KEYDOWN(kstate, key);
-}
-
-double clamp01(double v) {
-    if (v < 0.0)
-        return 0.0;
-    if (v > 1.0)
-        return 1.0;
-    return v;
-}
 
 // Status-line texts (Windows-1252 bytes: 0xB0 degree sign, 0xE9 e acute).
 // A text with a conversion shows one value, the others stand as they are.
@@ -64,9 +53,9 @@ int ZellarinPortique::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate)
         return 0;
     // Shift+P, Ctrl+E, Ctrl+Space and F are taken away from the host's own
     // handling while the gantry has the focus; they do nothing here.
-    if (held(kstate, CVK_LSHIFT) || held(kstate, CVK_RSHIFT))
+    if (launchpad::held(kstate, CVK_LSHIFT) || launchpad::held(kstate, CVK_RSHIFT))
         return key == CVK_P ? 1 : 0;
-    if (held(kstate, CVK_LCONTROL) || held(kstate, CVK_RCONTROL))
+    if (launchpad::held(kstate, CVK_LCONTROL) || launchpad::held(kstate, CVK_RCONTROL))
         return (key == CVK_E || key == CVK_SPACE) ? 1 : 0;
     switch (key) {
     case CVK_LEFT:
@@ -86,16 +75,16 @@ int ZellarinPortique::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate)
 }
 
 void ZellarinPortique::StepUp(GantryPartId id) {
-    parts[id].request = clamp01(parts[id].proc + requestStep);
+    parts[id].request = launchpad::clampToUnit(parts[id].proc + requestStep);
 }
 
 void ZellarinPortique::StepDown(GantryPartId id) {
-    parts[id].request = clamp01(parts[id].proc - requestStep);
+    parts[id].request = launchpad::clampToUnit(parts[id].proc - requestStep);
 }
 
 int ZellarinPortique::clbkConsumeDirectKey(char* kstate) {
-    const bool up = held(kstate, CVK_UP);
-    const bool down = held(kstate, CVK_DOWN);
+    const bool up = launchpad::held(kstate, CVK_UP);
+    const bool down = launchpad::held(kstate, CVK_DOWN);
 
     // Positions in metres and degrees, from the current states only.
     const double ptf1Height = 3.5 * parts[PlatSat].proc + 19.5;

@@ -1,4 +1,5 @@
 // The gantry's motion every step, its cockpit camera and its scenario state.
+#include "launchpad_values.h"
 #include "zellarin_portique.h"
 
 namespace {
@@ -15,18 +16,6 @@ const double partRates[GantryPartCount] = {
     1.8,  // PlatBL
     1.8,  // PlatBR
 };
-
-// States are animation states over 0..1. A scenario value within that range
-// is kept exactly as read; one beyond it (a state the animation does not
-// have, and from far enough away one the motion would never come back from)
-// is brought to the nearer end.
-double withinRange(double v) {
-    if (v < 0.0)
-        return 0.0;
-    if (v > 1.0)
-        return 1.0;
-    return v;
-}
 
 } // namespace
 
@@ -59,9 +48,12 @@ void ZellarinPortique::clbkLoadStateEx(FILEHANDLE scn, void* vs) {
         if (savedVars.ReadLine(line) != 1)
             ParseScenarioLineEx(line, vs);
     }
+    // States beyond 0..1 (a state the animation does not have, and from far
+    // enough away one the motion would never come back from) go to the
+    // nearer end; states inside load exactly as read.
     for (GantryPart& part : parts) {
-        part.proc = withinRange(part.proc);
-        part.request = withinRange(part.request);
+        part.proc = launchpad::clampToUnit(part.proc);
+        part.request = launchpad::clampToUnit(part.request);
         SetAnimation(part.anim, part.proc);
     }
 }
