@@ -262,8 +262,8 @@ double cvapiGetMass(OBJHANDLE hObj) {
 
 double cvapiSurfaceElevation(OBJHANDLE hBody, double lng, double lat) {
     CV_RECORD(nullptr, "cvapiSurfaceElevation", JsonArgs().num(lng).num(lat));
-    (void)hBody;
-    return 0.0; // flat ground
+    host::Body* b = bodyOf(hBody);
+    return b ? b->elevation(lng, lat) : 0.0;
 }
 
 DWORD cvapiGetVesselCount() {
@@ -301,10 +301,9 @@ void cvapiGetRelativePos(OBJHANDLE hFrom, OBJHANDLE hTo, VECTOR3& pos) {
     pos = VECTOR3{0, 0, 0};
     if (!from || !to)
         return;
-    VECTOR3 a, b;
-    from->object->GetGlobalPos(a);
-    to->object->GetGlobalPos(b);
-    pos = VECTOR3{b.x - a.x, b.y - a.y, b.z - a.z};
+    const host::Body& body = sim().world.body;
+    VECTOR3 d = host::sub(body.bodyPosition(to->status), body.bodyPosition(from->status));
+    pos = host::apply(body.rotation(sim().time()), d);
 }
 
 bool cvapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hNewFocus) {

@@ -13,8 +13,9 @@ namespace host {
 struct ScenarioReading {
     const VesselSpec* spec = nullptr;
     Vessel* vessel = nullptr;
-    size_t next = 0;          // index of the next line to hand out
-    std::vector<char> buffer; // the line last handed out, NUL-terminated
+    size_t next = 0;            // index of the next line to hand out
+    std::vector<char> buffer;   // the line last handed out, NUL-terminated
+    bool attitudeGiven = false; // an AROT item was read
     // "file:line: " of the line last handed out.
     std::string where() const;
 };

@@ -1,4 +1,5 @@
 // Scenario files. See docs/formats.md.
+#include <cmath>
 #include <set>
 
 #include "host/error.h"
@@ -6,6 +7,46 @@
 #include "host/text.h"
 
 namespace host {
+
+namespace {
+
+// TERRAIN flat | slope GRADE DIRECTION LNG LAT | hills AMPLITUDE WAVELENGTH LNG LAT
+// (angles in degrees).
+template <class Fail> Terrain parseTerrain(const std::vector<std::string>& w, Fail fail) {
+    Terrain t;
+    double x[4] = {0, 0, 0, 0};
+    auto numbers = [&]() {
+        if (w.size() != 6)
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (!parseDouble(w[2 + i], x[i]))
+                return false;
+        return std::fabs(x[3]) <= 90;
+    };
+    if (w.size() == 2 && w[1] == "flat")
+        return t;
+    if (w.size() > 1 && w[1] == "slope") {
+        if (!numbers() || std::fabs(x[0]) > 10)
+            fail("expected 'TERRAIN slope grade direction-deg origin-lng origin-lat' with |grade| <= 10");
+        t.kind = Terrain::Slope;
+        t.grade = x[0];
+        t.direction = x[1];
+    } else if (w.size() > 1 && w[1] == "hills") {
+        if (!numbers() || x[0] < 0 || x[0] > 10000 || x[1] < 1)
+            fail("expected 'TERRAIN hills amplitude-m wavelength-m origin-lng origin-lat' with 0 <= amplitude <= "
+                 "10000 and wavelength >= 1");
+        t.kind = Terrain::Hills;
+        t.amplitude = x[0];
+        t.wavelength = x[1];
+    } else {
+        fail("expected 'TERRAIN flat', 'TERRAIN slope ...' or 'TERRAIN hills ...'");
+    }
+    t.originLng = x[2];
+    t.originLat = x[3];
+    return t;
+}
+
+} // namespace
 
 Scenario Scenario::load(const std::string& path) {
     return parse(readFile(path), path);
@@ -65,8 +106,16 @@ Scenario Scenario::parse(const std::string& text, const std::string& path) {
             if (w.size() != 4 || !parseDouble(w[2], b.radius) || !parseDouble(w[3], b.mass) || b.radius <= 0 ||
                 b.mass <= 0)
                 fail(number, "expected 'BODY name radius-in-m mass-in-kg' with positive numbers");
-            b.name = w[1];
-            scn.body = b;
+            scn.body.name = w[1];
+            scn.body.radius = b.radius;
+            scn.body.mass = b.mass;
+        } else if (key == "TERRAIN") {
+            scn.body.terrain = parseTerrain(w, [&](const std::string& what) { fail(number, what); });
+        } else if (key == "LOCALTIME") {
+            double h = 0;
+            if (w.size() != 2 || !parseDouble(w[1], h) || h < 0 || h >= 24)
+                fail(number, "expected 'LOCALTIME hours' with 0 <= hours < 24");
+            scn.body.localTime = h;
         } else if (key == "END") {
             fail(number, "END without VESSEL");
         } else {

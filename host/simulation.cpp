@@ -1,6 +1,7 @@
 #include "host/simulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -33,14 +34,6 @@ bool fileExists(const std::string& path) {
 }
 
 } // namespace
-
-std::vector<Attachment*> Vessel::attachmentsOf(bool toParent) const {
-    std::vector<Attachment*> out;
-    for (const auto& a : attachments)
-        if (a->toParent == toParent)
-            out.push_back(a.get());
-    return out;
-}
 
 std::string ScenarioReading::where() const {
     if (!spec)
@@ -214,7 +207,10 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
     this->reading = nullptr;
     throwPending();
     status.version = 2;
+    if (!reading.attitudeGiven)
+        status.arot = levelAttitude(status.surf_lng, status.surf_lat, status.surf_hdg);
     v.status = status;
+    v.lastBodyPosition = world.body.bodyPosition(v.status);
     return v;
 }
 
@@ -335,12 +331,23 @@ void Simulation::frame() {
             cb->clbkPreStep(simTime, dt, 0);
         }
     simTime += dt;
+    trackMotion(dt);
     for (size_t i = 0; i < vesselList.size(); ++i)
         if (VESSEL2* cb = callbacks(*vesselList[i])) {
             Acting scope(*this, vesselList[i].get());
             cb->clbkPostStep(simTime, dt, 0);
         }
     flushDeletions();
+}
+
+void Simulation::trackMotion(double dt) {
+    for (const auto& v : vesselList) {
+        VECTOR3 p = world.body.bodyPosition(v->status);
+        double moved = length(sub(p, v->lastBodyPosition));
+        v->groundSpeed = dt > 0 ? moved / dt : 0;
+        v->distance += moved;
+        v->lastBodyPosition = p;
+    }
 }
 
 void Simulation::run(double seconds) {
@@ -356,6 +363,11 @@ std::string Simulation::save() const {
         out += "DESCRIPTION " + description + "\n";
     out +=
         "BODY " + world.body.name + " " + jsonNumber(world.body.radius) + " " + jsonNumber(world.body.mass) + "\n";
+    out += "TERRAIN " + world.body.terrain.text() + "\n";
+    // The run's time is not saved, so the sun must stand where it stands
+    // now: the local time is carried forward by the time run.
+    double hours = std::fmod(world.body.localTime + simTime / world.body.rotationPeriod * 24.0, 24.0);
+    out += "LOCALTIME " + jsonNumber(hours) + "\n";
     if (focusVessel)
         out += "FOCUS " + focusVessel->name + "\n";
     for (const auto& v : vesselList) {

@@ -144,6 +144,8 @@ private:
     Vessel& instantiate(const VesselSpec& spec);
     void postCreate(Vessel& v);
     void flushDeletions();
+    // Ground speed and distance of every vessel over the frame just run.
+    void trackMotion(double dt);
 
     Options options;
     double simTime = 0;

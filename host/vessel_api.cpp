@@ -192,32 +192,41 @@ void VESSEL::DefSetStateEx(const void* status) const {
 
 void VESSEL::GetGlobalPos(VECTOR3& pos) const {
     CV_RECORD(self(hObj), "GetGlobalPos", JsonArgs());
-    const VESSELSTATUS2& s = self(hObj)->status;
-    double r = Simulation::current()->world.body.radius + s.surf_hgt;
-    pos = VECTOR3{r * std::cos(s.surf_lat) * std::cos(s.surf_lng), r * std::sin(s.surf_lat),
-                  r * std::cos(s.surf_lat) * std::sin(s.surf_lng)};
+    Simulation* sim = Simulation::current();
+    pos = sim->world.body.globalPosition(self(hObj)->status, sim->time());
 }
 
 void VESSEL::GetRelativePos(OBJHANDLE hRef, VECTOR3& pos) const {
-    CV_RECORD(self(hObj), "GetRelativePos",
-              JsonArgs().str(host::vesselOf(hRef) ? host::vesselOf(hRef)->name.c_str() : nullptr));
-    cvapiGetRelativePos(hRef, hObj, pos);
+    Vessel* ref = host::vesselOf(hRef);
+    CV_RECORD(self(hObj), "GetRelativePos", JsonArgs().str(ref ? ref->name.c_str() : nullptr));
+    pos = VECTOR3{0, 0, 0};
+    if (!ref)
+        return;
+    Simulation* sim = Simulation::current();
+    const host::Body& body = sim->world.body;
+    // Both points turn with the body: their difference is taken in the body
+    // frame, where it is exact, and turned into the global frame.
+    VECTOR3 d = host::sub(body.bodyPosition(self(hObj)->status), body.bodyPosition(ref->status));
+    pos = host::apply(body.rotation(sim->time()), d);
 }
 
 void VESSEL::Global2Local(const VECTOR3& glob, VECTOR3& loc) const {
     CV_RECORD(self(hObj), "Global2Local", JsonArgs().vec(glob));
-    VECTOR3 g;
-    GetGlobalPos(g);
-    // Until the host has a full global frame, the vessel frame is the
-    // global frame moved to the vessel's position.
-    loc = VECTOR3{glob.x - g.x, glob.y - g.y, glob.z - g.z};
+    Simulation* sim = Simulation::current();
+    const host::Body& body = sim->world.body;
+    const VESSELSTATUS2& s = self(hObj)->status;
+    host::Mat3 toGlobal = body.globalOrientation(s, sim->time());
+    loc = host::apply(host::transpose(toGlobal), host::sub(glob, body.globalPosition(s, sim->time())));
 }
 
 double VESSEL::GetAltitude() const {
+    CV_RECORD(self(hObj), "GetAltitude", JsonArgs());
     return self(hObj)->status.surf_hgt;
 }
+
 double VESSEL::GetGroundspeed() const {
-    return 0.0;
+    CV_RECORD(self(hObj), "GetGroundspeed", JsonArgs());
+    return self(hObj)->groundSpeed;
 }
 
 // --- Scenario ----------------------------------------------------------------
@@ -275,6 +284,8 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
         if (!numbers(3, x))
             return sim->raise(where + "expected 'AROT a b c' in degrees");
         s->arot = VECTOR3{radians(x[0]), radians(x[1]), radians(x[2])};
+        if (sim->reading)
+            sim->reading->attitudeGiven = true;
     } else {
         sim->warn(where + "vessel '" + v->name + "': unknown item '" + key.substr(0, 64) + "' ignored");
     }

@@ -13,7 +13,9 @@
 #include "corvane/sketchpad.h"
 #include "corvane/types.h"
 #include "host/config_file.h"
+#include "host/frames.h"
 #include "host/mesh.h"
+#include "host/terrain.h"
 
 class VESSEL;
 
@@ -25,8 +27,22 @@ struct Vessel;
 // The body every vessel of a scenario stands on.
 struct Body {
     std::string name = "Earth";
-    double radius = 6371000.0; // m, mean radius
-    double mass = 5.972e24;    // kg
+    double radius = 6371000.0;       // m, mean radius
+    double mass = 5.972e24;          // kg
+    Terrain terrain;                 // the ground's height above the mean radius
+    double rotationPeriod = 86164.1; // s, one turn about its axis (eastwards)
+    double localTime = 12.0;         // h, solar time at longitude 0 when the run starts
+
+    // Ground height above the mean radius at a surface point (rad), m.
+    double elevation(double lng, double lat) const { return terrain.elevation(lng, lat, radius); }
+    // Body-to-global rotation at simulation time t (s).
+    Mat3 rotation(double t) const;
+    // A status record's position in the body frame, m.
+    VECTOR3 bodyPosition(const VESSELSTATUS2& s) const;
+    // ... in the global frame at time t, m.
+    VECTOR3 globalPosition(const VESSELSTATUS2& s, double t) const;
+    // Vessel-to-global rotation of a status record at time t.
+    Mat3 globalOrientation(const VESSELSTATUS2& s, double t) const;
 };
 
 struct Attachment {
@@ -118,6 +134,11 @@ struct Vessel {
     ENGINESTATUS engines{};
 
     bool deletePending = false;
+
+    // Kept by the host from frame to frame.
+    VECTOR3 lastBodyPosition{}; // m, body frame, at the end of the last frame
+    double groundSpeed = 0;     // m/s over the last frame
+    double distance = 0;        // m travelled since creation
 
     // Attachment points of one kind, in creation order.
     std::vector<Attachment*> attachmentsOf(bool toParent) const;

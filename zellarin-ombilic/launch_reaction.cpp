@@ -1,8 +1,8 @@
 // What the tower does after its setup: arm motion, the launch trigger, the
 // venting plume, lamps and spot lights by day and night, its operating key
 // and its scenario state.
-#include "launch_trigger.h"
 #include "launchpad_values.h"
+#include "tower_rules.h"
 #include "zellarin_ombilic.h"
 
 namespace {
@@ -103,10 +103,9 @@ void ZellarinOmbilic::clbkPostStep(double, double simdt, double) {
     Global2Local(_V(-position.x, -position.y, -position.z), origin);
     const double y = origin.y;
     const double lampLevel = GetThrusterLevel(lamps);
-    if (lampLevel < 1.0 && y < 0.0)
-        SetThrusterLevel(lamps, 1.0);
-    else if (lampLevel > 0.0 && y > 0.0)
-        SetThrusterLevel(lamps, 0.0);
+    const double newLevel = LampLevel(lampLevel, y);
+    if (newLevel != lampLevel)
+        SetThrusterLevel(lamps, newLevel);
 
     // 5. Spot lights follow the same test; exactly 0 counts as day.
     UpdateSpotLights(y < 0.0);

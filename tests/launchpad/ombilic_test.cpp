@@ -9,7 +9,7 @@
 
 #include "corvane.h"
 #include "host_fixture.h"
-#include "launch_trigger.h"
+#include "tower_rules.h"
 
 namespace {
 
@@ -445,7 +445,8 @@ TEST_F(TowerTest, UnusableProgressValuesDoNotSetAnArmAdrift) {
 // own transforms so that the test follows the host's geometry.
 class TowerNightTest : public TowerTest {
 protected:
-    double originHeight(host::Vessel& t) {
+    // Height of the sun over the tower's horizontal plane, as the tower sees it.
+    double sunHeight(host::Vessel& t) {
         VECTOR3 p, local;
         t.object->GetGlobalPos(p);
         t.object->Global2Local(_V(-p.x, -p.y, -p.z), local);
@@ -467,37 +468,41 @@ protected:
 };
 
 TEST_F(TowerNightTest, LampsAndSpotLightsFollowDayAndNight) {
-    const double north = 10 * Pi / 180, south = -10 * Pi / 180;
-    host::Vessel& t = tower();
-    t.status.surf_lat = north;
-    ASSERT_LT(originHeight(t), 0.0) << "this latitude should put the tower in the night";
-    step(0.02);
+    // The run starts at midnight at the tower's longitude, and frames are
+    // an hour long, so a day passes in 24 frames.
+    options.dt = 3600;
+    sim().world.body.localTime = 0;
+    host::Vessel& t = tower({"POS 0 28"});
+    ASSERT_LT(sunHeight(t), 0.0) << "midnight";
+    step(3600);
     EXPECT_EQ(lampLevel(t), 1.0);
     expectColours(t, 1.0f, "night");
 
-    t.status.surf_lat = south;
-    ASSERT_GT(originHeight(t), 0.0) << "this latitude should put the tower in the day";
-    step(0.02);
+    step(11 * 3600.0); // noon
+    ASSERT_GT(sunHeight(t), 0.0) << "noon";
     EXPECT_EQ(lampLevel(t), 0.0);
     expectColours(t, 0.0f, "day");
 
-    // Exactly 0: the lamps keep their level, the spot lights take the day colours.
-    t.status.surf_lat = north;
-    step(0.02);
-    t.status.surf_lat = 0.0;
-    ASSERT_EQ(originHeight(t), 0.0);
-    step(0.1);
+    step(12 * 3600.0); // midnight again
     EXPECT_EQ(lampLevel(t), 1.0);
-    expectColours(t, 0.0f, "on the line, after night");
-    t.status.surf_lat = south;
-    step(0.02);
-    t.status.surf_lat = 0.0;
-    step(0.1);
-    EXPECT_EQ(lampLevel(t), 0.0);
-    expectColours(t, 0.0f, "on the line, after day");
+    expectColours(t, 1.0f, "the next night");
 
     EXPECT_EQ(t.lights.size(), 8u);
-    EXPECT_EQ(calls("AddSpotLight", "T").size(), 8u);
+    EXPECT_EQ(calls("AddSpotLight", "T").size(), 8u) << "made once, recoloured since";
+}
+
+TEST(LampLevel, FollowsTheSunAndKeepsItsLevelOnTheHorizon) {
+    struct Case {
+        double level, sunHeight, after;
+    };
+    const Case cases[] = {
+        // level  sun height  level after
+        {0.0, -1.0, 1.0}, {0.5, -1e-9, 1.0}, {1.0, -1.0, 1.0}, {1.0, 1.0, 0.0},
+        {0.3, 1e-9, 0.0}, {0.0, 1.0, 0.0},   {0.0, 0.0, 0.0}, // on the horizon: kept
+        {1.0, 0.0, 1.0},  {0.4, -0.0, 0.4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LampLevel(c.level, c.sunHeight), c.after) << "level " << c.level << " sun " << c.sunHeight;
 }
 
 // The launch detection at and around its thresholds.

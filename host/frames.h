@@ -1,0 +1,51 @@
+// Geometry of the stand-in host's world: rotations, the orientation-angle
+// convention of vessel status records, and the global frame.
+//
+// Body frame: fixed to the body, origin at its centre, y along the north
+// pole; the surface point at longitude lng, latitude lat lies in the
+// direction (cos lat cos lng, sin lat, cos lat sin lng).
+//
+// Vessel frame: x right, y up, z forward. The orientation angles (a, b, c)
+// of a status record stand for the vessel-to-body rotation
+// Rx(-a) · Ry(-b) · Rz(-c).
+//
+// Global frame: the sun at the origin; the body's centre at
+// (bodyDistance, 0, 0); the body turns eastwards about its y axis, so a body
+// point p is at centre + Ry(-theta(t)) · p. See docs/host.md.
+#pragma once
+
+#include "corvane/types.h"
+
+namespace host {
+
+// A 3 x 3 matrix, row by row.
+struct Mat3 {
+    double m[3][3];
+};
+
+Mat3 rotX(double a); // rows (1,0,0), (0,cos,-sin), (0,sin,cos)
+Mat3 rotY(double b); // rows (cos,0,sin), (0,1,0), (-sin,0,cos)
+Mat3 rotZ(double c); // rows (cos,-sin,0), (sin,cos,0), (0,0,1)
+Mat3 mul(const Mat3& a, const Mat3& b);
+Mat3 transpose(const Mat3& a);
+VECTOR3 apply(const Mat3& a, const VECTOR3& v);
+
+VECTOR3 add(const VECTOR3& a, const VECTOR3& b);
+VECTOR3 sub(const VECTOR3& a, const VECTOR3& b);
+VECTOR3 scale(const VECTOR3& a, double s);
+double length(const VECTOR3& a);
+
+// The vessel-to-body rotation of orientation angles (rad).
+Mat3 attitudeMatrix(const VECTOR3& arot);
+// The orientation angles of a vessel-to-body rotation (inverse of the above).
+VECTOR3 attitudeAngles(const Mat3& r);
+// Orientation angles of a vessel standing level at a surface point and
+// facing `heading` (rad from north towards east).
+VECTOR3 levelAttitude(double lng, double lat, double heading);
+// Unit direction of a surface point in the body frame (rad).
+VECTOR3 surfaceDirection(double lng, double lat);
+
+// Distance of the body's centre from the sun, m.
+constexpr double bodyDistance = 1.495978707e11;
+
+} // namespace host

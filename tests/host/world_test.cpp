@@ -1,0 +1,180 @@
+// The host's world geometry: orientation convention, global frame, terrain.
+#include <cmath>
+#include <cstdio>
+
+#include "corvane.h"
+#include "host/frames.h"
+#include "host_fixture.h"
+
+namespace {
+
+double dot(const VECTOR3& a, const VECTOR3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+class WorldTest : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        writeConfig("Crate", "");
+    }
+    // A vessel axis (vessel frame) as a direction in the body frame.
+    VECTOR3 axis(const host::Vessel& v, VECTOR3 local) {
+        return host::apply(host::attitudeMatrix(v.status.arot), local);
+    }
+};
+
+TEST_F(WorldTest, LevelVesselsFaceTheirHeading) {
+    // Directions at the surface point, body frame, for (lng, lat) in degrees.
+    struct Case {
+        double lng, lat, heading; // degrees
+    };
+    const Case cases[] = {
+        // lng   lat   heading
+        {0, 0, 0}, {-80.6, 28.6, 0}, {-80.6, 28.6, 90}, {120, -45, 200}, {10, 60, 270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lng << " " << c.lat << " heading " << c.heading);
+        host::Vessel& v = create("V", "Crate",
+                                 {"POS " + std::to_string(c.lng) + " " + std::to_string(c.lat),
+                                  "HEADING " + std::to_string(c.heading)});
+        double lng = v.status.surf_lng, lat = v.status.surf_lat, h = c.heading * M_PI / 180;
+        VECTOR3 up = host::surfaceDirection(lng, lat);
+        VECTOR3 north{-std::sin(lat) * std::cos(lng), std::cos(lat), -std::sin(lat) * std::sin(lng)};
+        VECTOR3 east{-std::sin(lng), 0, std::cos(lng)};
+        VECTOR3 forward = axis(v, {0, 0, 1}), vup = axis(v, {0, 1, 0}), right = axis(v, {1, 0, 0});
+        const double tol = 1e-12;
+        EXPECT_NEAR(dot(vup, up), 1.0, tol) << "up is along the radius";
+        EXPECT_NEAR(dot(forward, north), std::cos(h), tol);
+        EXPECT_NEAR(dot(forward, east), std::sin(h), tol);
+        EXPECT_NEAR(dot(right, north), -std::sin(h), tol) << "x is to the right";
+        endSimulation();
+    }
+}
+
+TEST_F(WorldTest, StatusWrittenByAVesselReadsBackUnchanged) {
+    host::Vessel& v = create("V", "Crate", {"POS 12 34"});
+    VESSELSTATUS2 s{};
+    s.version = 2;
+    v.object->GetStatusEx(&s);
+    s.surf_lng = 0.3;
+    s.surf_lat = -0.7;
+    s.surf_hdg = 5.5;
+    s.surf_hgt = 1.25;
+    s.arot = VECTOR3{0.1, -0.2, 0.3};
+    v.object->DefSetStateEx(&s);
+    VESSELSTATUS2 back{};
+    back.version = 2;
+    v.object->GetStatusEx(&back);
+    EXPECT_EQ(back.surf_lng, 0.3);
+    EXPECT_EQ(back.surf_lat, -0.7);
+    EXPECT_EQ(back.surf_hdg, 5.5);
+    EXPECT_EQ(back.surf_hgt, 1.25);
+    EXPECT_EQ(back.arot.x, 0.1);
+    EXPECT_EQ(back.arot.y, -0.2);
+    EXPECT_EQ(back.arot.z, 0.3);
+    // ... and the angles are one rotation that reads back the same.
+    VECTOR3 again = host::attitudeAngles(host::attitudeMatrix(back.arot));
+    EXPECT_NEAR(again.x, 0.1, 1e-15);
+    EXPECT_NEAR(again.y, -0.2, 1e-15);
+    EXPECT_NEAR(again.z, 0.3, 1e-15);
+
+    s.surf_lat = std::nan("");
+    v.object->DefSetStateEx(&s);
+    v.object->GetStatusEx(&back);
+    EXPECT_EQ(back.surf_lat, -0.7) << "a record with NaN is refused";
+}
+
+TEST_F(WorldTest, RelativePositionsAndTheLocalFrame) {
+    // B stands 100 m north of A on flat ground, both heading north.
+    double dlat = 100.0 / 6371000.0 * 180 / M_PI;
+    host::Vessel& a = create("A", "Crate", {"POS 30 10"});
+    char pos[64];
+    std::snprintf(pos, sizeof pos, "POS 30 %.15f", 10 + dlat);
+    host::Vessel& b = create("B", "Crate", {pos});
+    VECTOR3 ab;
+    cvapiGetRelativePos(&a, &b, ab);
+    EXPECT_NEAR(host::length(ab), 100.0, 1e-3);
+    VECTOR3 pa, pb, local;
+    a.object->GetGlobalPos(pa);
+    b.object->GetGlobalPos(pb);
+    a.object->Global2Local(pb, local);
+    EXPECT_NEAR(local.z, 100.0, 1e-3) << "B is ahead of A";
+    EXPECT_NEAR(local.x, 0.0, 1e-3);
+    EXPECT_NEAR(local.y, -100.0 * 100.0 / (2 * 6371000.0), 1e-3) << "slightly below: the ground curves";
+    VECTOR3 ba;
+    b.object->GetRelativePos(&a, ba);
+    EXPECT_NEAR(ba.x, ab.x, 1e-9);
+    EXPECT_NEAR(ba.y, ab.y, 1e-9);
+}
+
+TEST_F(WorldTest, TheSunRisesAndSetsWithTheBodysTurn) {
+    options.dt = 600;
+    sim().world.body.localTime = 6; // sunrise at longitude 0
+    host::Vessel& v = create("V", "Crate", {"POS 0 0"});
+    auto sunHeight = [&]() {
+        VECTOR3 local;
+        v.object->Global2Local(VECTOR3{0, 0, 0}, local); // the sun is the global origin
+        return local.y / host::length(local);
+    };
+    // The sun is not infinitely far: seen from the surface its direction
+    // differs from the one seen from the centre by up to radius / distance.
+    const double parallax = 1e-4;
+    EXPECT_NEAR(sunHeight(), 0.0, parallax) << "on the horizon at 6 h";
+    step(6 * 3600.0);
+    EXPECT_NEAR(sunHeight(), 1.0, parallax) << "overhead at noon on the equator";
+    step(12 * 3600.0);
+    EXPECT_NEAR(sunHeight(), -1.0, parallax) << "underfoot at midnight";
+}
+
+TEST_F(WorldTest, TerrainModels) {
+    host::Terrain slope;
+    slope.kind = host::Terrain::Slope;
+    slope.grade = 0.1;
+    slope.direction = 90;                  // degrees: rising to the east
+    const double r = 6371000, m = 1.0 / r; // one metre, in radians at the equator
+    struct Case {
+        double east, north; // m from the origin
+        double height;      // m
+    };
+    const Case cases[] = {
+        // east north height
+        {0, 0, 0},
+        {100, 0, 10},
+        {-50, 0, -5},
+        {0, 100, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(slope.elevation(c.east * m, c.north * m, r), c.height, 1e-9) << c.east << " " << c.north;
+
+    host::Terrain hills;
+    hills.kind = host::Terrain::Hills;
+    hills.amplitude = 4;
+    hills.wavelength = 200;
+    double lowest = 1e9, highest = -1e9;
+    for (int i = 0; i < 400; ++i)
+        for (int j = 0; j < 400; ++j) {
+            double h = hills.elevation(i * 2.5 * m, j * 2.5 * m, r);
+            lowest = std::min(lowest, h);
+            highest = std::max(highest, h);
+        }
+    EXPECT_LE(highest, 4.0);
+    EXPECT_GE(lowest, -4.0);
+    EXPECT_GT(highest - lowest, 4.0) << "real hills, not a plain";
+}
+
+TEST_F(WorldTest, TerrainAndTimeOfDaySurviveSaveAndReload) {
+    writeFile("Scenarios/t.scn",
+              "TERRAIN hills 3 150 -80.6 28.6\nLOCALTIME 18.5\nVESSEL A Crate\n  POS -80.6 28.6\nEND\n");
+    sim().load(host::Scenario::load(root() + "/Scenarios/t.scn"));
+    double before = cvapiSurfaceElevation(sim().find("A")->status.rbody, 0.1, 0.2);
+    std::string saved = sim().save();
+    EXPECT_NE(saved.find("TERRAIN hills 3 150 -80.6 28.6\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("LOCALTIME 18.5\n"), std::string::npos) << saved;
+    endSimulation();
+    writeFile("Scenarios/again.scn", saved);
+    sim().load(host::Scenario::load(root() + "/Scenarios/again.scn"));
+    EXPECT_NEAR(cvapiSurfaceElevation(sim().find("A")->status.rbody, 0.1, 0.2), before, 1e-9);
+}
+
+} // namespace
