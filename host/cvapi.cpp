@@ -338,40 +338,41 @@ int cvapiGetFocusAltitude(double* alt) {
 // --- Camera ------------------------------------------------------------------------
 
 namespace {
-struct CameraState {
-    OBJHANDLE vessel = nullptr;
-    bool internal = true;
-    double aperture = 0.5 * M_PI / 4; // rad, half the vertical field of view
-    double polar = 0, tilt = 0;       // rad
-} camera;
+// The camera of the running simulation; a stand-in when none runs.
+host::CameraState& camera() {
+    static host::CameraState none;
+    return Simulation::current() ? sim().camera : none;
+}
 } // namespace
 
 bool cvapiCameraInternal() {
-    return camera.internal;
+    return camera().internal;
 }
 
 void cvapiCameraAttach(OBJHANDLE hVessel, int mode) {
     CV_RECORD(nullptr, "cvapiCameraAttach", JsonArgs().str(nameOf(hVessel)).num(static_cast<long long>(mode)));
-    camera.vessel = hVessel;
+    if (!host::vesselOf(hVessel))
+        return;
+    camera().vessel = hVessel;
     if (mode == 0 || mode == 1)
-        camera.internal = mode == 0;
+        camera().internal = mode == 0;
 }
 
 void cvapiCameraSetAperture(double aperture) {
     CV_RECORD(nullptr, "cvapiCameraSetAperture", JsonArgs().num(aperture));
     if (std::isfinite(aperture) && aperture > 0)
-        camera.aperture = aperture;
+        camera().aperture = aperture;
 }
 
 double cvapiCameraAperture() {
-    return camera.aperture;
+    return camera().aperture;
 }
 
 void cvapiCameraSetCockpitDir(double polar, double tilt, bool transition) {
     CV_RECORD(nullptr, "cvapiCameraSetCockpitDir", JsonArgs().num(polar).num(tilt).boolean(transition));
     if (std::isfinite(polar) && std::isfinite(tilt)) {
-        camera.polar = polar;
-        camera.tilt = tilt;
+        camera().polar = polar;
+        camera().tilt = tilt;
     }
 }
 
@@ -382,8 +383,18 @@ char* cvapiDebugString() {
     return Simulation::current() ? sim().debugBuffer : none;
 }
 
-void cvapiOpenInputBox(const char* title, InputBoxClbk, const char* buf, int vislen, void*) {
+void cvapiOpenInputBox(const char* title, InputBoxClbk Clbk, const char* buf, int vislen, void* usrdata) {
     CV_RECORD(nullptr, "cvapiOpenInputBox", JsonArgs().str(title).str(buf).num(static_cast<long long>(vislen)));
+    if (!Simulation::current())
+        return;
+    // The box stays open until text is typed into it (a key script's
+    // "type" action); a box opened while another is open replaces it.
+    host::InputBox& box = sim().inputBox;
+    box.open = true;
+    box.title = title ? title : "";
+    box.callback = Clbk;
+    box.usrdata = usrdata;
+    box.owner = sim().acting;
 }
 
 // --- Drawing -------------------------------------------------------------------------

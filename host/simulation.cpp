@@ -186,7 +186,16 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
             throw Error(where + "module '" + v.module->name + "' made no vessel for '" + spec.name + "'");
         }
     } else {
-        object = new HostVessel(&v, 1);
+        const std::string* hostClass = cfg.raw("HostClass");
+        if (!hostClass || hostClass->empty()) {
+            object = new HostVessel(&v, 1);
+        } else if (*hostClass == "LaunchVehicle") {
+            object = new LaunchVehicle(&v, 1);
+        } else {
+            vesselList.pop_back();
+            throw Error(where + "class '" + spec.className + "': unknown HostClass '" + *hostClass +
+                        "' (the host provides LaunchVehicle)");
+        }
     }
     v.object = object;
     VESSEL2* cb = callbacks(v);
@@ -258,6 +267,10 @@ void Simulation::destroyVessel(Vessel* vessel) {
         }
     if (focusVessel == vessel)
         focusVessel = nullptr;
+    if (inputBox.owner == vessel)
+        inputBox = InputBox{};
+    if (camera.vessel == vessel)
+        camera.vessel = nullptr;
     if (vessel->object) {
         Acting scope(*this, vessel);
         if (vessel->module)
@@ -287,6 +300,26 @@ void Simulation::setKey(int scanCode, bool down) {
 
 void Simulation::queueKey(DWORD key, bool down) {
     keyQueue.push_back(KeyEvent{key, down});
+}
+
+bool Simulation::typeIntoInputBox(const std::string& text) {
+    if (!inputBox.open)
+        return false;
+    InputBox box = inputBox;
+    inputBox = InputBox{};
+    // The owner may have been deleted since it opened the box.
+    bool ownerAlive = !box.owner;
+    for (const auto& v : vesselList)
+        ownerAlive = ownerAlive || v.get() == box.owner;
+    if (!box.callback || !ownerAlive)
+        return true;
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    Acting scope(*this, box.owner);
+    bool accepted = box.callback(nullptr, buffer.data(), box.usrdata);
+    record(box.owner, "InputBoxClosed",
+           JsonArgs().str(box.title.c_str()).str(text.c_str()).boolean(accepted).text());
+    return true;
 }
 
 void Simulation::setFocus(Vessel* vessel) {

@@ -16,6 +16,23 @@ namespace host {
 
 struct ScenarioReading;
 
+// The host's view camera.
+struct CameraState {
+    void* vessel = nullptr;                     // the vessel it is attached to (a handle)
+    bool internal = true;                       // cockpit view (true) or external
+    double aperture = 0.5 * 0.7853981633974483; // rad, half the vertical field of view
+    double polar = 0, tilt = 0;                 // rad, cockpit direction from the default
+};
+
+// An input box a module opened, waiting for text.
+struct InputBox {
+    bool open = false;
+    std::string title;
+    bool (*callback)(void*, char*, void*) = nullptr;
+    void* usrdata = nullptr;
+    Vessel* owner = nullptr; // whose callback opened it
+};
+
 struct Options {
     std::string root = ".";              // installation tree: Config/, Meshes/, Modules/, Scenarios/
     std::string modulesDir;              // where module libraries are; "" = root/Modules
@@ -132,8 +149,13 @@ public:
     std::vector<std::string> warnings;
     ScenarioReading* reading = nullptr; // the block being loaded, if any
     Vessel* acting = nullptr;           // whose callback is running, if any
-    std::string description;            // of the loaded scenario
-    char debugBuffer[256] = {};         // the status line (cvapiDebugString)
+    CameraState camera;
+    InputBox inputBox;
+    // Types text into the open input box and closes it: the module's
+    // callback gets the text. False when no box is open.
+    bool typeIntoInputBox(const std::string& text);
+    std::string description;    // of the loaded scenario
+    char debugBuffer[256] = {}; // the status line (cvapiDebugString)
     std::vector<std::unique_ptr<cvapi::Pen>> pens;
     std::vector<std::unique_ptr<cvapi::Brush>> brushes;
     std::vector<std::unique_ptr<Mesh>> meshCache;

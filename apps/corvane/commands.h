@@ -12,6 +12,13 @@ struct RunSettings {
     std::string savePath;   // "-" = standard output
     std::string logPath = "corvane.log";
     std::string journalPath;
+    std::string keysPath; // key script
+    std::string tracePath;
+    int traceEvery = 1;  // frames between trace records
+    double warp = 1.0;   // time acceleration
+    std::string hudPath; // PNG of the focus vessel's head-up display
+    double hudAt = -1;   // s of simulation time; -1 = at the end
+    unsigned viewportWidth = 1024, viewportHeight = 768;
 };
 
 // Each returns the process exit status: 0 success, 1 bad input.

@@ -45,6 +45,19 @@ int main(int argc, char** argv) {
     runCmd->add_option("--save", run.savePath, "Write the final scenario to FILE ('-' for standard output)");
     runCmd->add_option("--log", run.logPath, "Host log file")->capture_default_str();
     runCmd->add_option("--journal", run.journalPath, "Write every host call as JSON Lines to FILE");
+    runCmd->add_option("--keys", run.keysPath, "Key script: timed key actions, focus changes, typed text");
+    runCmd->add_option("--trace", run.tracePath, "Write every vessel's state as JSON Lines to FILE");
+    runCmd->add_option("--trace-every", run.traceEvery, "Frames between trace records")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
+    runCmd->add_option("--warp", run.warp, "Time acceleration: multiplies the length of a frame")
+        ->capture_default_str()
+        ->check(CLI::Range(0.001, 100000.0));
+    runCmd->add_option("--hud", run.hudPath, "Draw the focus vessel's head-up display into FILE.png");
+    runCmd->add_option("--hud-at", run.hudAt, "Simulation time of the head-up display picture (default: the end)")
+        ->check(CLI::Range(0.0, 1e7));
+    std::string viewport = "1024x768";
+    runCmd->add_option("--viewport", viewport, "Size of the view in pixels, WxH")->capture_default_str();
 
     std::string root = ".", modulesDir;
     CLI::App* modulesCmd = app.add_subcommand("modules", "List the module libraries with their version and date");
@@ -57,7 +70,18 @@ int main(int argc, char** argv) {
         int status = app.exit(e);
         return status == 0 ? 0 : 2;
     }
-    if (*runCmd)
+    if (*runCmd) {
+        unsigned w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(viewport.c_str(), "%ux%u%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 ||
+            h > 16384) {
+            std::fprintf(stderr, "corvane: --viewport: expected WxH, 1 to 16384 pixels each, not '%s'\n",
+                         viewport.c_str());
+            return 2;
+        }
+        run.viewportWidth = w;
+        run.viewportHeight = h;
         return runScenario(run, executableDir());
+    }
     return listModules(root, modulesDir, executableDir());
 }

@@ -1,15 +1,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "commands.h"
 #include "host/error.h"
+#include "host/hud/hud.h"
+#include "host/key_script.h"
 #include "host/simulation.h"
+#include "host/trace.h"
+#include "hud_capture.h"
 
 namespace {
 
@@ -55,87 +61,156 @@ double degrees(double rad) {
 void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
     std::printf("corvane: ran %s for %.2f s of simulation time (%ld frames of %g s)\n", s.scenario.c_str(),
                 sim.time(), frames, sim.step());
-    std::printf("  body %s, radius %.0f m\n", sim.body().name.c_str(), sim.body().radius);
+    std::printf("  body %s, radius %.0f m, terrain %s\n", sim.body().name.c_str(), sim.body().radius,
+                sim.body().terrain.text().c_str());
     std::printf("  %zu vessel%s%s\n", sim.vesselCount(), sim.vesselCount() == 1 ? "" : "s",
                 sim.focus() ? (", focus " + sim.focus()->name).c_str() : "");
     for (size_t i = 0; i < sim.vesselCount(); ++i) {
         const host::Vessel* v = sim.byIndex(i);
         const VESSELSTATUS2& st = v->status;
-        std::printf("    %-14s %-18s %-18s lng %9.5f  lat %9.5f  heading %6.2f  mass %.0f kg\n", v->name.c_str(),
-                    v->className.c_str(), v->module ? ("module " + v->module->name).c_str() : "host class",
-                    degrees(st.surf_lng), degrees(st.surf_lat), degrees(st.surf_hdg), v->emptyMass);
+        std::printf("    %-12s %-17s %-17s lng %10.5f lat %9.5f heading %6.1f alt %7.1f m  moved %8.1f m\n",
+                    v->name.c_str(), v->className.c_str(),
+                    v->module ? ("module " + v->module->name).c_str() : "host class", degrees(st.surf_lng),
+                    degrees(st.surf_lat), degrees(st.surf_hdg), st.surf_hgt, v->distance);
     }
     if (!s.logPath.empty())
         std::printf("  log: %s (%zu lines)\n", s.logPath.c_str(), sim.logLines().size());
-    if (!s.journalPath.empty())
-        std::printf("  journal: %s\n", s.journalPath.c_str());
+    for (const auto& [what, path] : {std::pair<const char*, std::string>{"journal", s.journalPath},
+                                     {"trace", s.tracePath},
+                                     {"head-up display", s.hudPath},
+                                     {"saved scenario", s.savePath}})
+        if (!path.empty() && path != "-")
+            std::printf("  %s: %s\n", what, path.c_str());
     if (!sim.warnings.empty())
         std::printf("  %zu warning%s (see above)\n", sim.warnings.size(), sim.warnings.size() == 1 ? "" : "s");
+}
+
+// Prints the status line when it changes, at most once a simulated second
+// (a moving part changes it every frame); the last one is always printed.
+class StatusPrinter {
+public:
+    explicit StatusPrinter(bool quiet) : quiet(quiet) {}
+    void frame(const host::Simulation& sim, bool last) {
+        std::string now(sim.debugBuffer, strnlen(sim.debugBuffer, sizeof sim.debugBuffer));
+        if (now == printed || quiet)
+            return;
+        if (last || sim.time() >= printedAt + 1.0 || printed.empty()) {
+            std::printf("  [%8.2f s] status: %s\n", sim.time(), host::windows1252ToUtf8(now).c_str());
+            printed = now;
+            printedAt = sim.time();
+        }
+    }
+
+private:
+    bool quiet;
+    std::string printed;
+    double printedAt = -1e300;
+};
+
+FILE* openOutput(const std::string& path, const char* what) {
+    if (path.empty())
+        return nullptr;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        throw host::Error(path + ": cannot write the " + std::string(what));
+    return f;
+}
+
+struct Files {
+    FILE* journal = nullptr;
+    FILE* trace = nullptr;
+    ~Files() {
+        if (journal)
+            std::fclose(journal);
+        if (trace)
+            std::fclose(trace);
+    }
+};
+
+void saveScenario(const host::Simulation& sim, const std::string& path) {
+    std::string text = sim.save();
+    if (path == "-") {
+        std::fputs(text.c_str(), stdout);
+        return;
+    }
+    // Written beside the target and renamed, so a failure leaves no half file.
+    std::string temp = path + ".part";
+    FILE* f = std::fopen(temp.c_str(), "w");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = f && std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw host::Error(path + ": cannot write the scenario");
+    }
 }
 
 } // namespace
 
 int runScenario(const RunSettings& s, const std::string& exeDir) {
-    FILE* journal = nullptr;
     try {
         host::Scenario scenario = host::Scenario::load(s.scenario);
+        std::unique_ptr<host::KeyScript> keys;
+        if (!s.keysPath.empty())
+            keys = std::make_unique<host::KeyScript>(host::KeyScript::load(s.keysPath));
         host::Options options;
         options.root = s.root.empty() ? rootFor(s.scenario) : s.root;
         options.modulesDir = modulesFor(options.root, s.modulesDir, exeDir);
         options.dt = s.dt;
+        options.warp = s.warp;
         options.logPath = s.logPath;
-        if (!s.journalPath.empty()) {
-            journal = std::fopen(s.journalPath.c_str(), "w");
-            if (!journal)
-                throw host::Error(s.journalPath + ": cannot write the journal");
-        }
+        options.viewportWidth = s.viewportWidth;
+        options.viewportHeight = s.viewportHeight;
+        Files files;
+        files.journal = openOutput(s.journalPath, "journal");
+        files.trace = openOutput(s.tracePath, "trace");
+        const bool quiet = s.savePath == "-"; // standard output carries the scenario alone
+
+        host::Simulation sim(options);
+        sim.journal().streamTo(files.journal);
+        sim.load(scenario);
+        host::TraceWriter trace(files.trace, s.traceEvery);
+        StatusPrinter status(quiet);
+        trace.frame(sim, 0);
+
+        const double end = s.time - sim.step() * 1e-3;
+        const bool progress = isatty(2) && s.time / sim.step() > 2000;
+        bool hudDone = s.hudPath.empty();
         long frames = 0;
-        {
-            host::Simulation sim(options);
-            sim.journal().streamTo(journal);
-            sim.load(scenario);
-
-            bool progress = isatty(2) && s.time / s.dt > 2000;
-            double end = s.time - sim.step() * 1e-3;
-            int shown = -1;
-            while (sim.time() < end) {
-                sim.frame();
-                ++frames;
-                int percent = static_cast<int>(100 * sim.time() / s.time);
-                if (progress && percent != shown) {
-                    std::fprintf(stderr, "\r  %5.1f s of %.1f s (%d%%)", sim.time(), s.time, percent);
-                    shown = percent;
-                }
+        int shown = -1;
+        while (sim.time() < end) {
+            if (keys)
+                keys->apply(sim, sim.time());
+            sim.frame();
+            ++frames;
+            trace.frame(sim, frames);
+            status.frame(sim, false);
+            if (!hudDone && s.hudAt >= 0 && sim.time() >= s.hudAt - sim.step() * 1e-3) {
+                std::string error;
+                if (!captureHud(sim, s.hudPath, &error))
+                    throw host::Error(s.hudPath + ": " + error);
+                hudDone = true;
             }
-            if (progress)
-                std::fprintf(stderr, "\r%40s\r", "");
-
-            if (!s.savePath.empty()) {
-                std::string text = sim.save();
-                if (s.savePath == "-") {
-                    std::fputs(text.c_str(), stdout);
-                } else {
-                    // Written beside the target and renamed, so a failure leaves no half file.
-                    std::string temp = s.savePath + ".part";
-                    FILE* f = std::fopen(temp.c_str(), "w");
-                    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-                    ok = f && std::fclose(f) == 0 && ok;
-                    if (!ok || std::rename(temp.c_str(), s.savePath.c_str()) != 0) {
-                        std::remove(temp.c_str());
-                        throw host::Error(s.savePath + ": cannot write the scenario");
-                    }
-                }
+            int percent = static_cast<int>(100 * sim.time() / s.time);
+            if (progress && percent != shown) {
+                std::fprintf(stderr, "\r  %5.1f s of %.1f s (%d%%)", sim.time(), s.time, percent);
+                shown = percent;
             }
-            if (s.savePath != "-")
-                printSummary(sim, s, frames);
-            sim.journal().streamTo(nullptr);
         }
-        if (journal)
-            std::fclose(journal);
+        if (progress)
+            std::fprintf(stderr, "\r%40s\r", "");
+        status.frame(sim, true);
+        if (!hudDone) {
+            std::string error;
+            if (!captureHud(sim, s.hudPath, &error))
+                throw host::Error(s.hudPath + ": " + error);
+        }
+        if (!s.savePath.empty())
+            saveScenario(sim, s.savePath);
+        if (!quiet)
+            printSummary(sim, s, frames);
+        sim.journal().streamTo(nullptr);
         return 0;
     } catch (const std::exception& e) {
-        if (journal)
-            std::fclose(journal);
         std::fprintf(stderr, "corvane: %s\n", e.what());
         return 1;
     }

@@ -1,0 +1,53 @@
+// Key scripts: timed keyboard actions for a run (`corvane run --keys FILE`).
+// See docs/formats.md.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Simulation;
+
+// A key as the script names it: its keyboard scan code (for key states and
+// key events) and its Windows virtual key codes (for the physical keyboard).
+struct KeyName {
+    const char* name;
+    int scanCode;
+    int virtualKey;     // generic code (Ctrl: 0x11)
+    int sideVirtualKey; // left/right-specific code, 0 for none
+};
+// The key of a name (case-insensitive), or null.
+const KeyName* findKey(const std::string& name);
+
+struct KeyAction {
+    enum Kind { Hold, Release, Press, Focus, Type, Engine } kind = Hold;
+    double time = 0;       // s of simulation time
+    std::vector<int> keys; // indices into the key table: Hold, Release, Press (the last one is the key)
+    std::string text;      // Focus: vessel; Type: the text; Engine: vessel
+    double level = 0;      // Engine: main engine level, 0..1
+    int line = 0;          // in the script file
+};
+
+class KeyScript {
+public:
+    // Throws host::Error "file:line: what".
+    static KeyScript load(const std::string& path);
+    static KeyScript parse(const std::string& text, const std::string& path);
+
+    // Applies the actions due by the start of the next frame (simulation
+    // time `now`), and releases the keys of presses done in the last frame.
+    // Problems the run survives (a focus on a vessel that is gone) are
+    // warnings of the simulation.
+    void apply(Simulation& sim, double now);
+    bool finished() const { return next >= actions.size() && pressed.empty(); }
+    const std::vector<KeyAction>& list() const { return actions; }
+
+private:
+    std::string file;
+    std::vector<KeyAction> actions; // in time order
+    size_t next = 0;
+    std::vector<int> pressed; // keys held for one frame by the last press
+};
+
+} // namespace host

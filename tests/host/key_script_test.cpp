@@ -1,0 +1,146 @@
+// Key scripts: their syntax and what each action does to the simulation.
+#include "corvane.h"
+#include "host/key_script.h"
+#include "host_fixture.h"
+#include "platform.h"
+
+namespace {
+
+TEST(KeyScript, ErrorsNameFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        // text                              error
+        {"1 hold\n", "k.txt:1: expected 'hold KEY' or 'hold MOD+KEY'"},
+        {"x hold G\n", "k.txt:1: expected 'SECONDS ACTION ...' with a time of 0 or more"},
+        {"-1 hold G\n", "k.txt:1: expected 'SECONDS ACTION ...' with a time of 0 or more"},
+        {"2 hold G\n1 release G\n", "k.txt:2: actions must be in time order"},
+        {"1 press Ctrl+Banana\n", "k.txt:1: unknown key 'Banana'"},
+        {"1 press Ctrl+\n", "k.txt:1: unknown key ''"},
+        {"1 jump\n", "k.txt:1: unknown action 'jump' (hold, release, press, focus, type, engine)"},
+        {"1 focus\n", "k.txt:1: expected 'focus VESSEL'"},
+        {"1 engine R 2\n", "k.txt:1: expected 'engine VESSEL LEVEL' with 0 <= LEVEL <= 1"},
+    };
+    for (const Case& c : cases) {
+        try {
+            host::KeyScript::parse(c.text, "k.txt");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const host::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+    host::KeyScript ok =
+        host::KeyScript::parse("# comment\n\n0 hold numpad8\n1.5 press ctrl+l\n2 type Two words\n", "k.txt");
+    ASSERT_EQ(ok.list().size(), 3u) << "key names in any case";
+    EXPECT_EQ(ok.list()[2].text, "Two words");
+}
+
+// A vessel that reports what reaches its key callbacks.
+class KeyScriptRun : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        writeConfig("Crate", "");
+        writeConfig("Rocket", "", "HostClass = LaunchVehicle\nAcceleration = 10\n");
+    }
+};
+
+TEST_F(KeyScriptRun, HoldPressAndReleaseReachBothKeyboards) {
+    create("A", "Crate");
+    host::KeyScript script =
+        host::KeyScript::parse("0 hold Numpad8\n0.04 press Ctrl+G\n0.1 release Numpad8\n", "k.txt");
+    auto frame = [&]() {
+        script.apply(sim(), sim().time());
+        sim().frame();
+    };
+    frame(); // t = 0: Numpad8 held
+    EXPECT_TRUE(sim().keyState()[CVK_NUMPAD8] & 0x80);
+    EXPECT_EQ(cvhostAsyncKeyState(0x68) & 0xffff, 0x8001) << "held and newly pressed on the physical keyboard";
+    frame(); // t = 0.02
+    frame(); // t = 0.04: the press, Ctrl and G down for this frame only
+    EXPECT_TRUE(sim().keyState()[CVK_G] & 0x80);
+    EXPECT_TRUE(sim().keyState()[CVK_LCONTROL] & 0x80);
+    EXPECT_EQ(cvhostAsyncKeyState(0x11) & 0x8000, 0x8000);
+    frame(); // t = 0.06: released again
+    EXPECT_FALSE(sim().keyState()[CVK_G] & 0x80);
+    EXPECT_FALSE(sim().keyState()[CVK_LCONTROL] & 0x80);
+    EXPECT_EQ(cvhostAsyncKeyState(0x47), 1) << "G was pressed since the last query, and is up";
+    EXPECT_TRUE(sim().keyState()[CVK_NUMPAD8] & 0x80) << "a held key stays held across a press";
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_FALSE(sim().keyState()[CVK_NUMPAD8] & 0x80);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(KeyScriptRun, FocusAndEngineActions) {
+    create("A", "Crate");
+    host::Vessel& r = create("R", "Rocket");
+    host::KeyScript script = host::KeyScript::parse("0 focus R\n0 engine R 1\n0.5 focus Nobody\n", "k.txt");
+    for (int i = 0; i < 30; ++i) {
+        script.apply(sim(), sim().time());
+        sim().frame();
+    }
+    EXPECT_EQ(sim().focus(), &r);
+    EXPECT_EQ(r.engines.main, 1.0);
+    ASSERT_EQ(sim().warnings.size(), 1u);
+    EXPECT_EQ(sim().warnings[0], "k.txt:3: focus: no vessel named 'Nobody'");
+}
+
+TEST_F(KeyScriptRun, LaunchVehicleClimbsAndAnswersTheTimeQuery) {
+    host::Vessel& r = create("R", "Rocket", {"IGNITION 1"});
+    VESSEL3* rocket = static_cast<VESSEL3*>(r.object);
+    double met = -1;
+    step(1.0);
+    EXPECT_EQ(r.status.surf_hgt, 0.0) << "still on the ground before ignition";
+    EXPECT_EQ(rocket->clbkHostMessage(4096, 1, &met), 1);
+    EXPECT_EQ(met, 0.0);
+    step(2.0);
+    // Climbing at 10 m/s^2 for 2 s: about 20 m (the steps add up a little more).
+    EXPECT_NEAR(r.status.surf_hgt, 20.0, 0.5);
+    EXPECT_NEAR(r.groundSpeed, 20.0, 0.5) << "measured from the motion";
+    EXPECT_EQ(rocket->clbkHostMessage(4096, 1, &met), 1);
+    EXPECT_NEAR(met, 2.0, 1e-9);
+    EXPECT_EQ(rocket->clbkHostMessage(4096, 2, &met), 0);
+    EXPECT_EQ(rocket->clbkHostMessage(4097, 1, &met), 0);
+    sim().setFocus(&r);
+    ENGINESTATUS es{};
+    cvapiGetFocusEngineStatus(&es);
+    EXPECT_EQ(es.main, 1.0);
+
+    // Saved mid-climb, it climbs on after a reload.
+    std::string saved = sim().save();
+    EXPECT_NE(saved.find("  MET 2"), std::string::npos) << saved;
+    endSimulation();
+    writeFile("Scenarios/again.scn", saved);
+    sim().load(host::Scenario::load(root() + "/Scenarios/again.scn"));
+    host::Vessel* again = sim().find("R");
+    double before = again->status.surf_hgt;
+    step(0.1);
+    EXPECT_GT(again->status.surf_hgt, before + 1.9) << "the climb rate was restored";
+}
+
+TEST_F(KeyScriptRun, TypedTextGoesToTheOpenInputBox) {
+    create("A", "Crate");
+    EXPECT_FALSE(sim().typeIntoInputBox("nothing open"));
+    static std::string received;
+    static void* context = nullptr;
+    struct Box {
+        static bool closed(void*, char* text, void* usrdata) {
+            received = text;
+            context = usrdata;
+            return received == "yes";
+        }
+    };
+    int marker = 0;
+    cvapiOpenInputBox("Question", Box::closed, nullptr, 20, &marker);
+    EXPECT_TRUE(sim().typeIntoInputBox("yes"));
+    EXPECT_EQ(received, "yes");
+    EXPECT_EQ(context, &marker);
+    EXPECT_FALSE(sim().typeIntoInputBox("again")) << "the box closed";
+    ASSERT_EQ(calls("InputBoxClosed").size(), 1u);
+    EXPECT_EQ(calls("InputBoxClosed")[0].args, "[\"Question\",\"yes\",true]");
+}
+
+} // namespace
