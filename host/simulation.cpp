@@ -237,9 +237,9 @@ void Simulation::load(const Scenario& scenario) {
     for (const VesselSpec& spec : scenario.vessels)
         made.push_back(&instantiate(spec));
     if (!scenario.focus.empty())
-        focusVessel = find(scenario.focus);
+        setFocus(find(scenario.focus));
     else if (!made.empty() && !focusVessel)
-        focusVessel = made.front();
+        setFocus(made.front());
     for (Vessel* v : made)
         postCreate(*v);
 }
@@ -249,7 +249,7 @@ Vessel& Simulation::createVessel(const std::string& name, const std::string& cla
     VesselSpec spec{name, className, lines, "", 0, 0, {}};
     Vessel& v = instantiate(spec);
     if (!focusVessel)
-        focusVessel = &v;
+        setFocus(&v);
     postCreate(v);
     return v;
 }
@@ -281,7 +281,7 @@ void Simulation::destroyVessel(Vessel* vessel) {
     }
     vesselList.erase(it);
     if (!focusVessel && !vesselList.empty())
-        focusVessel = vesselList.front().get();
+        setFocus(vesselList.front().get());
 }
 
 void Simulation::flushDeletions() {
@@ -324,6 +324,9 @@ bool Simulation::typeIntoInputBox(const std::string& text) {
 
 void Simulation::setFocus(Vessel* vessel) {
     focusVessel = vessel;
+    // A cockpit view goes with the focus.
+    if (camera.internal)
+        camera.vessel = vessel;
 }
 
 void Simulation::setPhysicalKey(int virtualKey, bool down) {

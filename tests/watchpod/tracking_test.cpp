@@ -1,0 +1,113 @@
+// The camera's tracking arithmetic: the aperture that frames a target and
+// the view angles towards it, checked on numbers alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tracking.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTolerance = 1e-12; // rad
+
+TEST(WatchpodTracking, ApertureFramesTheTargetAndNeverDropsBelowATenthOfADegree) {
+    struct Case {
+        double frameSize, distance; // m
+        double aperture;            // rad
+    };
+    const Case cases[] = {
+        // frame  distance        aperture
+        {50, 1000, 0.0999167914438855}, // 2·atan(0.05) = 0.09991679
+        {200, 1000, 2 * std::atan(0.2)},
+        {50, 50, kPi / 2},
+        {50, 0, kPi},                               // on top of the target
+        {50, 57295.0, 2 * std::atan2(50, 57295.0)}, // just above the floor
+        {50, 57296.0, watchpod::kMinAperture},      // just below it
+        {200, 1e9, watchpod::kMinAperture},
+        {50, 1e30, watchpod::kMinAperture},
+    };
+    for (const Case& c : cases) {
+        double a = watchpod::apertureFor(c.frameSize, c.distance);
+        EXPECT_NEAR(a, c.aperture, kTolerance) << "frame " << c.frameSize << " m at " << c.distance << " m";
+        EXPECT_GE(a, watchpod::kMinAperture);
+    }
+    EXPECT_NEAR(watchpod::kMinAperture, 0.1 * kPi / 180, 1e-18);
+}
+
+TEST(WatchpodTracking, ViewAnglesPointAtTheTargetAboveOrBelow) {
+    const double q = kPi / 4, s = kPi / 6;
+    struct Case {
+        const char* what;
+        VECTOR3 local;           // m, camera frame: x right, y up, z forward
+        double polar, elevation; // rad: positive left, positive up
+    };
+    const Case cases[] = {
+        // what                      local                 polar    elevation
+        {"straight ahead", {0, 0, 1000}, 0, 0},
+        {"right, level", {1000, 0, 0}, -kPi / 2, 0},
+        {"left, level", {-1000, 0, 0}, kPi / 2, 0},
+        {"behind, level", {0, 0, -1000}, kPi, 0},
+        {"ahead left, level", {-1000, 0, 1000}, q, 0},
+        {"ahead, 30 deg up", {0, 500, 1000 * std::cos(s)}, 0, s},
+        {"ahead, 30 deg down", {0, -500, 1000 * std::cos(s)}, 0, -s},
+        {"ahead right, 45 deg up", {1, std::sqrt(2.0), 1}, -q, q},
+        {"behind left, 45 deg down", {-1, -std::sqrt(2.0), -1}, 3 * q, -q},
+        {"straight above", {0, 1e7, 0}, 0, kPi / 2},
+        {"straight below", {0, -1e7, 0}, 0, -kPi / 2},
+        {"straight above, tiny", {0, 1e-200, 0}, 0, kPi / 2},
+        {"straight above, huge", {0, 1e200, 0}, 0, kPi / 2},
+        {"horizontal plane, far", {123456789.123, 0, -98765432.1}, std::atan2(-123456789.123, -98765432.1), 0},
+        {"same place", {0, 0, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        watchpod::ViewAngles v = watchpod::viewAngles(c.local);
+        EXPECT_NEAR(v.polar, c.polar, kTolerance) << c.what;
+        EXPECT_NEAR(v.elevation, c.elevation, kTolerance) << c.what;
+    }
+}
+
+TEST(WatchpodTracking, ATargetInTheHorizontalPlaneHasElevationExactlyZero) {
+    // The elevation is 0 to the last bit wherever the target lies in the
+    // plane, where an arc cosine of the horizontal share could give NaN.
+    for (double x : {1e-300, 1e-3, 0.7, 3.0, 1e5, 1.5e11})
+        for (double z : {-1e9, -2.5, 0.0, 1e-8, 4.0, 6.4e6}) {
+            watchpod::ViewAngles v = watchpod::viewAngles({x, 0.0, z});
+            EXPECT_EQ(v.elevation, 0.0) << "x " << x << " z " << z;
+            EXPECT_FALSE(std::isnan(v.polar)) << "x " << x << " z " << z;
+        }
+}
+
+TEST(WatchpodTracking, AboveAndBelowAreMirrorImagesWithOppositeSigns) {
+    for (VECTOR3 p : {VECTOR3{3, 4, 12}, VECTOR3{-700, 1, 2}, VECTOR3{0, 9e6, 1}, VECTOR3{1e-3, 2e-3, -5e-3}}) {
+        watchpod::ViewAngles up = watchpod::viewAngles(p);
+        watchpod::ViewAngles down = watchpod::viewAngles({p.x, -p.y, p.z});
+        EXPECT_GT(up.elevation, 0.0) << p.x << " " << p.y << " " << p.z;
+        EXPECT_EQ(down.elevation, -up.elevation) << p.x << " " << p.y << " " << p.z;
+        EXPECT_EQ(down.polar, up.polar) << p.x << " " << p.y << " " << p.z;
+    }
+}
+
+TEST(WatchpodTracking, PolarAngleOfATargetStraightAheadIsPositiveZero) {
+    // Shown as "0.0", never "-0.0".
+    EXPECT_FALSE(std::signbit(watchpod::viewAngles({0.0, 5.0, 10.0}).polar));
+    EXPECT_FALSE(std::signbit(watchpod::viewAngles({-0.0, 5.0, 10.0}).polar));
+}
+
+TEST(WatchpodTracking, LengthIsExactAcrossScales) {
+    struct Case {
+        VECTOR3 v;
+        double length; // m
+    };
+    const Case cases[] = {
+        // vector                length
+        {{3, 4, 12}, 13},
+        {{0, 0, 0}, 0},
+        {{3e-200, 4e-200, 12e-200}, 13e-200},
+        {{3e200, 4e200, 12e200}, 13e200},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(watchpod::length(c.v), c.length, c.length * 1e-15) << c.v.x << " " << c.v.y << " " << c.v.z;
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#include "tracking.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace watchpod {
+
+double apertureFor(double frameSize, double distance) {
+    double aperture = 2.0 * std::atan2(frameSize, distance); // rad
+    return aperture <= kMinAperture ? kMinAperture : aperture;
+}
+
+double length(const VECTOR3& v) {
+    return std::hypot(std::hypot(v.x, v.z), v.y);
+}
+
+ViewAngles viewAngles(const VECTOR3& local) {
+    ViewAngles angles{0.0, 0.0};
+    // 0.0 - x rather than -x: a target straight ahead or behind (x = 0)
+    // gives +0, which the display shows as "0.0", not "-0.0".
+    angles.polar = std::atan2(0.0 - local.x, local.z);
+    double n = length(local); // m
+    if (n > 0.0) {
+        // asin of the height over the distance, positive up. Rounding may
+        // put the ratio a hair outside [-1, 1] for a target straight above
+        // or below, hence the clamp; a target in the horizontal plane
+        // (y = 0) gives exactly 0.
+        angles.elevation = std::asin(std::clamp(local.y / n, -1.0, 1.0));
+    }
+    return angles;
+}
+
+} // namespace watchpod
