@@ -69,8 +69,9 @@ KeyScript KeyScript::parse(const std::string& text, const std::string& path) {
     double last = 0;
     for (const std::string& raw : splitLines(text)) {
         ++number;
-        std::string line = trim(raw);
-        if (line.empty() || line[0] == '#' || line[0] == ';')
+        // A "#" starts a comment, also after an action.
+        std::string line = trim(raw.substr(0, raw.find('#')));
+        if (line.empty() || line[0] == ';')
             continue;
         auto fail = [&](const std::string& what) {
             throw Error(path + ":" + std::to_string(number) + ": " + what);

@@ -14,6 +14,7 @@
 #include "host/hud/hud.h"
 #include "host/key_script.h"
 #include "host/simulation.h"
+#include "host/text.h"
 #include "host/trace.h"
 #include "hud_capture.h"
 
@@ -85,16 +86,17 @@ void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
         std::printf("  %zu warning%s (see above)\n", sim.warnings.size(), sim.warnings.size() == 1 ? "" : "s");
 }
 
-// Prints the status line when it changes, at most once a simulated second
-// (a moving part changes it every frame); the last one is always printed.
+// Prints the status line when it changes: at once when it says something
+// new, but while only its numbers change (a part moving) at most every ten
+// simulated seconds; its last text is always printed.
 class StatusPrinter {
 public:
     explicit StatusPrinter(bool quiet) : quiet(quiet) {}
     void frame(const host::Simulation& sim, bool last) {
         std::string now(sim.debugBuffer, strnlen(sim.debugBuffer, sizeof sim.debugBuffer));
-        if (now == printed || quiet)
+        if (quiet || now == printed)
             return;
-        if (last || sim.time() >= printedAt + 1.0 || printed.empty()) {
+        if (wording(now) != wording(printed) || last || sim.time() >= printedAt + 10.0) {
             std::printf("  [%8.2f s] status: %s\n", sim.time(), host::windows1252ToUtf8(now).c_str());
             printed = now;
             printedAt = sim.time();
@@ -102,6 +104,16 @@ public:
     }
 
 private:
+    // The text with each word that is a number replaced by "#".
+    static std::string wording(const std::string& text) {
+        std::string out;
+        for (const std::string& word : host::words(text)) {
+            char* end = nullptr;
+            std::strtod(word.c_str(), &end);
+            out += (end != word.c_str() && *end == '\0' ? "#" : word) + " ";
+        }
+        return out;
+    }
     bool quiet;
     std::string printed;
     double printedAt = -1e300;
