@@ -90,11 +90,15 @@ DriveState applyDriverKeys(DriveState s, const DriverKeys& keys, const DriveSett
 }
 
 double CentreSteering(double position, double step, double snap) {
-    if (position < 0.0)
-        return std::min(position + step, 0.0);
-    if (position <= std::fabs(snap))
+    const double reach = std::fabs(snap); // steering-position units
+    if (position < 0.0) {
+        const double next = position + step;
+        return next > reach ? 0.0 : next;
+    }
+    if (position <= reach)
         return 0.0;
-    return std::max(position - step, 0.0);
+    const double next = position - step;
+    return next < -reach ? 0.0 : next;
 }
 
 } // namespace roverkin

@@ -62,12 +62,13 @@ struct DriveSettings {
 DriveState applyDriverKeys(DriveState state, const DriverKeys& keys, const DriveSettings& settings, double dt,
                            bool& braking);
 
-// The steering returning to centre by `step` per frame: a position within
-// |snap| to the right of centre is taken to 0 at once, any other moves by
-// `step` towards 0 and stops there rather than passing it (a step larger
-// than the position would otherwise swing the wheels to the other side, and
-// a step of more than about half the range would swing them from side to
-// side for ever).
+// The steering returning to centre by `step` per frame: a position left of
+// centre moves right by `step`; one right of centre moves left by `step`,
+// or goes to 0 at once when it is within |snap| of centre. A step may carry
+// the position past centre (-0.01 with a step of 0.032 gives 0.022, which
+// the next frame takes to 0), but never farther than |snap| beyond it: such
+// a step stops at 0 instead, since a step of more than about half the range
+// would otherwise swing the wheels from side to side for ever.
 double CentreSteering(double position, double step, double snap);
 
 } // namespace roverkin

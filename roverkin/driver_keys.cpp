@@ -76,21 +76,21 @@ int Roverkin::clbkConsumeDirectKey(char* kstate) {
     return 0; // the host's own key handling still sees every key
 }
 
-// Acts on a key going down, G or L, with Ctrl and neither Shift nor Alt
-// held in the state that comes with it. Other events (another key, or a
-// key going up) are ignored even while G or L happens to be held, so one
-// press is one action.
-int Roverkin::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
-    if (!down || !kstate)
+// Acts on the keyboard state that comes with the event, whatever the event
+// is: Ctrl+G held (neither Shift nor Alt) works the towing hook, else Ctrl+L
+// held switches the lights. The event's key code and down flag are not
+// looked at.
+int Roverkin::clbkConsumeBufferedKey(DWORD, bool, char* kstate) {
+    if (!kstate)
         return 0;
     const roverkin::DriverKeys modifiers = roverkin::readDriverKeys(kstate);
     if (!modifiers.ctrl || modifiers.shift || modifiers.alt)
         return 0;
-    if (key == roverkin::kKeyG) {
+    if (static_cast<unsigned char>(kstate[roverkin::kKeyG]) & 0x80) {
         ToggleTow();
         return 1;
     }
-    if (key == roverkin::kKeyL) {
+    if (static_cast<unsigned char>(kstate[roverkin::kKeyL]) & 0x80) {
         // Each light toggles on its own; as all four start off they go on
         // and off together. The rear lights come on dim.
         LightEmitter* const pairs[2][2] = {{frontLight1, rearLight1}, {frontLight2, rearLight2}};
@@ -104,8 +104,6 @@ int Roverkin::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
     }
     return 0;
 }
-
-void Roverkin::ToggleTow() {}
 
 void Roverkin::PollRemoteKeys() {
     const OBJHANDLE source = cvapiGetVesselByName(listenFrom);

@@ -5,11 +5,11 @@
 
 #include "driving.h"
 #include "roverkin.h"
+#include "towing.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDefaultTowLength = 1.0; // m, when no tow length is known
 
 } // namespace
 
@@ -37,9 +37,9 @@ void Roverkin::clbkPreStep(double, double, double) {
     double lat = statusRecord.surf_lat;     // rad, positive north
     double heading = statusRecord.surf_hdg; // rad, from north towards east
 
-    // 5.
-    if (towLength == 0.0)
-        towLength = kDefaultTowLength;
+    // 5. An unknown tow length (0, or one that is not finite or not
+    // positive) is taken as 1 m from now on.
+    towLength = roverkin::usableTowLength(towLength);
 
     const bool moving = movingForward || movingBackward;
     const bool steering = steeringLeft || steeringRight;
@@ -108,5 +108,3 @@ void Roverkin::clbkPreStep(double, double, double) {
     if (towAttachment && GetAttachmentStatus(towAttachment))
         UpdateTow(dt, turn);
 }
-
-void Roverkin::UpdateTow(double, double) {}

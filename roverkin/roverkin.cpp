@@ -26,15 +26,8 @@ void Roverkin::clbkLoadStateEx(FILEHANDLE scn, void* status) {
         ParseScenarioLineEx(line, status);
 }
 
-void Roverkin::clbkPostCreation() {}
-
 void Roverkin::clbkPostStep(double, double, double) {}
 
 int Roverkin::clbkHostMessage(int, int, void*) {
     return 0;
-}
-
-bool Roverkin::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, cvapi::Sketchpad* skp) {
-    VESSEL3::clbkDrawHUD(mode, hps, skp);
-    return true;
 }

@@ -45,12 +45,26 @@ public:
     // named by "Listen_From" has the input focus. Called at the start of
     // every driving step while listening.
     void PollRemoteKeys();
-    // The Ctrl+G action: hooks the nearest towable vessel or lets go of the
-    // towed one. Towing is not built yet: this does nothing.
+    // Towing. Any vessel with an attachment point for a parent whose id
+    // begins with "TW" can be towed; "TW_<metres>" also gives its length.
+    // The vehicle keeps only its own hook (towAttachment) and asks the host
+    // each time what hangs on it, so a towed vessel that is deleted leaves
+    // nothing behind to be used.
+    //
+    // The vessel owning the nearest towing point (by the distance between
+    // the vessels' centres as the host reports it), or null. Never this
+    // vehicle, and never a vessel that already hangs on a parent. On a
+    // find, towLength becomes that point's length, `distance` (m) its
+    // distance and `attachment` the point; with nothing found both are left
+    // as they were.
+    OBJHANDLE FindTowTarget(ATTACHMENTHANDLE& attachment, double& distance);
+    // The Ctrl+G action: lets go of the towed vessel, or hooks the nearest
+    // towable one when it is less than 50 m away.
     void ToggleTow();
     // Swings the towing hook behind a vehicle that moved and turned by
-    // headingChange rad in dt s. Called by the driving step only while the
-    // hook holds a vessel; towing is not built yet: this does nothing.
+    // headingChange rad (positive to the right) in dt s, within
+    // +-towMaxAngle. Called by the driving step while the hook holds a
+    // vessel; does nothing when it holds none.
     void UpdateTow(double dt, double headingChange);
 
     // Most middle axles a configuration may ask for; a larger
@@ -58,10 +72,13 @@ public:
     static constexpr int kMaxMiddleAxles = 64;
 
 private:
+    // Hooks the nearest towable vessel within 50 m, if any.
+    void HookNearestTowTarget();
+
     using GroupList = std::unique_ptr<UINT[]>;        // null until allocated
     using Component = std::unique_ptr<MGROUP_ROTATE>; // null until allocated
 
-    double towLength = 0.0; // m, hitch to towed axle; 0 means "use 1.0"
+    double towLength = 0.0; // m, hitch to towed axle; 0 (not finite, not positive) means "use 1.0"
     bool movingForward = false, movingBackward = false, steeringLeft = false, steeringRight = false;
     double acceleration = 0.0;    // multiples of the local surface gravity
     double brake = 0.0;           // multiples of the local surface gravity

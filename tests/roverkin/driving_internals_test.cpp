@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "controls.h"
 #include "driving.h"
@@ -482,33 +483,73 @@ TEST(RoverkinControls, Steering) {
     }
 }
 
-TEST(RoverkinControls, CentreSteeringReturnsWithoutPassingCentre) {
+TEST(RoverkinControls, CentreSteeringStepsTowardsCentre) {
     struct Row {
-        double position, step, snap, expected;
+        double position, step, snap, expected; // steering-position units
     };
     const Row rows[] = {
-        // position  step   snap  expected
+        // position  step   snap   expected
         {0.3, 0.032, 0.05, 0.268},   {0.082, 0.032, 0.05, 0.05},
-        {0.05, 0.032, 0.05, 0.0},                               // within the snap distance
-        {0.03, 0.032, -0.05, 0.0},                              // the snap distance's sign does not matter
-        {-0.3, 0.032, 0.05, -0.268}, {-0.01, 0.032, 0.05, 0.0}, // would pass centre: stops at it
-        {0.0, 0.032, 0.05, 0.0},     {0.3, 0.6, 0.05, 0.0},     // a step larger than the position
-        {-0.4, 0.6, 0.05, 0.0},
+        {0.05, 0.032, 0.05, 0.0},    // within the snap distance
+        {0.03, 0.032, -0.05, 0.0},   // the snap distance's sign does not matter
+        {0.0, 0.032, 0.05, 0.0},     // centred stays centred
+        {-0.3, 0.032, 0.05, -0.268}, // left of centre: no snapping
+        {-0.03, 0.01, 0.05, -0.02},  //
+        {-0.01, 0.032, 0.05, 0.022}, // may pass centre by up to the snap distance
+        {0.06, 0.08, 0.05, -0.02},   // the same from the right
+        {-0.01, 0.06, 0.05, 0.05},   // landing at the snap distance
+        {0.3, 0.6, 0.05, 0.0},       // a step landing farther beyond centre stops at it
+        {-0.4, 0.6, 0.05, 0.0},      //
+        {-0.5, 2.0, 0.05, 0.0},      //
     };
     for (const Row& r : rows)
         EXPECT_NEAR(roverkin::CentreSteering(r.position, r.step, r.snap), r.expected, 1e-12)
-            << "position " << r.position << " step " << r.step;
+            << "position " << r.position << " step " << r.step << " snap " << r.snap;
+}
 
-    // Released from 0.3 in steps of 0.032: down to at most 0.05, then 0.
-    double p = 0.3;
-    int steps = 0;
-    while (p != 0.0 && steps < 100) {
-        const double next = roverkin::CentreSteering(p, 0.032, 0.05);
-        EXPECT_TRUE(next == 0.0 ? p <= 0.05 + 1e-12 : std::fabs(next - (p - 0.032)) < 1e-12) << p;
-        p = next;
-        ++steps;
+// Frames of releasing the steering from `position` until it is centred (at
+// most 1000); every position on the way is appended to `path`.
+int framesToCentre(double position, double step, std::vector<double>& path) {
+    int frames = 0;
+    while (position != 0.0 && frames < 1000) {
+        position = roverkin::CentreSteering(position, step, 0.05);
+        path.push_back(position);
+        ++frames;
     }
-    EXPECT_EQ(steps, 9);
+    return frames;
+}
+
+TEST(RoverkinControls, ReleasedSteeringComesToRestAtCentre) {
+    // Released from 0.3 in steps of 0.032: down to at most 0.05, then 0.
+    std::vector<double> path;
+    EXPECT_EQ(framesToCentre(0.3, 0.032, path), 9);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        EXPECT_NEAR(path[i], 0.3 - 0.032 * (i + 1), 1e-12) << "frame " << i;
+    EXPECT_GT(path[path.size() - 2], 0.0);
+    EXPECT_LE(path[path.size() - 2], 0.05 + 1e-12);
+
+    // From -0.01: 0.022, then 0.
+    path.clear();
+    EXPECT_EQ(framesToCentre(-0.01, 0.032, path), 2);
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_NEAR(path[0], 0.022, 1e-12);
+
+    // Steps larger than half the range (a fast "Steering_Speed" or a long
+    // frame) once swung the wheels from side to side for ever.
+    struct Row {
+        double position, step; // steering-position units
+    };
+    const Row rows[] = {
+        // position  step
+        {0.3, 0.6}, {-0.3, 0.6}, {0.5, 0.9}, {0.45, 0.5}, {-0.499, 0.55}, {0.2, 0.24}, {0.07, 0.08},
+    };
+    for (const Row& r : rows) {
+        path.clear();
+        const int frames = framesToCentre(r.position, r.step, path);
+        EXPECT_LE(frames, 2) << "from " << r.position << " by " << r.step;
+        for (double p : path)
+            EXPECT_LE(std::fabs(p), std::fabs(r.position)) << "from " << r.position << " by " << r.step;
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "corvane/cvapi.h"
 #include "corvane/keys.h"
+#include "corvane/vessel.h"
 #include "host_fixture.h"
 
 namespace {
@@ -193,6 +195,48 @@ TEST_F(RoverkinDriving, ALeaningMotorcycleSitsLower) {
     EXPECT_NEAR(v.status.surf_hgt, std::cos(30 * kDeg) * 0.5, 1e-12);
 }
 
+TEST_F(RoverkinDriving, BufferedKeysActOnTheKeyboardStateAlone) {
+    host::Vessel& v = vehicle("Keys", kCar);
+    VESSEL2* callbacks = static_cast<VESSEL2*>(v.object);
+    struct Row {
+        DWORD key;
+        bool down;
+        std::vector<int> held; // scan codes held in the state that comes with the event
+        int result;
+        bool lightsToggle;
+    };
+    const Row rows[] = {
+        // key    down   held                              result  lights toggle
+        {CVK_L, true, {CVK_LCONTROL, CVK_L}, 1, true},
+        {CVK_L, true, {CVK_RCONTROL, CVK_L}, 1, true},
+        {CVK_F, true, {CVK_LCONTROL, CVK_L}, 1, true},  // the event's own key is not looked at
+        {CVK_L, false, {CVK_LCONTROL, CVK_L}, 1, true}, // nor whether it goes down
+        {CVK_L, true, {CVK_LCONTROL}, 0, false},        // L not held
+        {CVK_L, true, {CVK_L}, 0, false},               // no Ctrl
+        {CVK_L, true, {CVK_LCONTROL, CVK_RSHIFT, CVK_L}, 0, false},
+        {CVK_L, true, {CVK_LCONTROL, CVK_RALT, CVK_L}, 0, false},
+        {CVK_L, true, {CVK_LCONTROL, CVK_G, CVK_L}, 1, false}, // Ctrl+G goes first: the towing hook
+    };
+    for (const Row& r : rows) {
+        char state[256] = {};
+        for (int scanCode : r.held)
+            state[scanCode] = static_cast<char>(0x80);
+        const bool before = v.lights[0]->IsActive();
+        EXPECT_EQ(callbacks->clbkConsumeBufferedKey(r.key, r.down, state), r.result)
+            << "key " << r.key << " down " << r.down << " row " << (&r - rows);
+        for (size_t i = 0; i < v.lights.size(); ++i)
+            EXPECT_EQ(v.lights[i]->IsActive(), before != r.lightsToggle)
+                << "light " << i << " row " << (&r - rows);
+        // Back to all off for the next row.
+        if (v.lights[0]->IsActive()) {
+            char ctrlL[256] = {};
+            ctrlL[CVK_LCONTROL] = ctrlL[CVK_L] = static_cast<char>(0x80);
+            callbacks->clbkConsumeBufferedKey(CVK_L, true, ctrlL);
+        }
+    }
+    EXPECT_EQ(callbacks->clbkConsumeBufferedKey(CVK_L, true, nullptr), 0);
+}
+
 TEST_F(RoverkinDriving, CtrlLSwitchesAllLightsAndTheBrakeBrightensTheRearOnes) {
     host::Vessel& v = vehicle("Lights", kCar);
     ASSERT_EQ(v.lights.size(), 4u); // front 1, front 2, rear 1, rear 2
@@ -201,23 +245,14 @@ TEST_F(RoverkinDriving, CtrlLSwitchesAllLightsAndTheBrakeBrightensTheRearOnes) {
             EXPECT_EQ(v.lights[i]->IsActive(), on) << "light " << i;
     };
     sim().setKey(CVK_LCONTROL, true);
+    sim().setKey(CVK_L, true);
     sim().queueKey(CVK_L);
     frames(1);
+    sim().setKey(CVK_L, false);
+    sim().setKey(CVK_LCONTROL, false);
     allLights(true);
     EXPECT_DOUBLE_EQ(v.lights[2]->GetIntensity(), 0.001);
     EXPECT_DOUBLE_EQ(v.lights[3]->GetIntensity(), 0.001);
-
-    // Other events while Ctrl+L is held, L going up, or L with Shift: nothing.
-    sim().setKey(CVK_L, true);
-    sim().queueKey(CVK_F);
-    sim().queueKey(CVK_L, false);
-    sim().setKey(CVK_LSHIFT, true);
-    sim().queueKey(CVK_L);
-    frames(1);
-    sim().setKey(CVK_LSHIFT, false);
-    sim().setKey(CVK_L, false);
-    allLights(true);
-    sim().setKey(CVK_LCONTROL, false);
 
     sim().setKey(CVK_NUMPAD2, true);
     frames(1);
@@ -228,6 +263,7 @@ TEST_F(RoverkinDriving, CtrlLSwitchesAllLightsAndTheBrakeBrightensTheRearOnes) {
     EXPECT_DOUBLE_EQ(v.lights[2]->GetIntensity(), 0.001);
 
     sim().setKey(CVK_RCONTROL, true);
+    sim().setKey(CVK_L, true);
     sim().queueKey(CVK_L);
     frames(1);
     allLights(false);
