@@ -1,10 +1,12 @@
 #include "host/host_vessel.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "corvane/cvapi.h"
 #include "host/journal.h"
+#include "host/reading.h"
 #include "host/simulation.h"
 #include "host/text.h"
 
@@ -27,6 +29,25 @@ void HostVessel::clbkSetClassCaps(FILEHANDLE cfg) {
     SetSize(size);
     if (cvapiReadItem_string(cfg, "Mesh", mesh, sizeof mesh) && mesh[0])
         AddMesh(mesh);
+    // Attachment_1, Attachment_2, ...: "parent|child x y z dx dy dz rx ry rz ID".
+    for (int i = 1; i <= 64; ++i) {
+        char key[32], value[512];
+        std::snprintf(key, sizeof key, "Attachment_%d", i);
+        if (!cvapiReadItem_string(cfg, key, value, sizeof value))
+            break;
+        std::vector<std::string> w = words(value);
+        double n[9];
+        bool ok = w.size() == 11 && (w[0] == "parent" || w[0] == "child");
+        for (int k = 0; ok && k < 9; ++k)
+            ok = parseDouble(w[1 + k], n[k]);
+        if (!ok) {
+            Simulation::current()->raise(static_cast<ConfigReading*>(cfg)->file->path() + ": '" + key +
+                                         "' is not 'parent|child x y z dx dy dz rx ry rz ID'");
+            return;
+        }
+        CreateAttachment(w[0] == "parent", _V(n[0], n[1], n[2]), _V(n[3], n[4], n[5]), _V(n[6], n[7], n[8]),
+                         w[10].c_str());
+    }
 }
 
 void LaunchVehicle::clbkSetClassCaps(FILEHANDLE cfg) {

@@ -236,6 +236,7 @@ void Simulation::load(const Scenario& scenario) {
     std::vector<Vessel*> made;
     for (const VesselSpec& spec : scenario.vessels)
         made.push_back(&instantiate(spec));
+    joinPendingAttachments();
     if (!scenario.focus.empty())
         setFocus(find(scenario.focus));
     else if (!made.empty() && !focusVessel)
@@ -248,6 +249,7 @@ Vessel& Simulation::createVessel(const std::string& name, const std::string& cla
                                  const std::vector<std::string>& lines) {
     VesselSpec spec{name, className, lines, "", 0, 0, {}};
     Vessel& v = instantiate(spec);
+    joinPendingAttachments();
     if (!focusVessel)
         setFocus(&v);
     postCreate(v);
@@ -366,6 +368,7 @@ void Simulation::frame() {
             Acting scope(*this, vesselList[i].get());
             cb->clbkPreStep(simTime, dt, 0);
         }
+    followAttachments();
     simTime += dt;
     trackMotion(dt);
     for (size_t i = 0; i < vesselList.size(); ++i)
@@ -374,6 +377,53 @@ void Simulation::frame() {
             cb->clbkPostStep(simTime, dt, 0);
         }
     flushDeletions();
+}
+
+void Simulation::joinPendingAttachments() {
+    std::vector<PendingAttachment> pending;
+    pending.swap(pendingAttachments);
+    for (const PendingAttachment& p : pending) {
+        Vessel* parent = find(p.parent);
+        if (!parent)
+            throw Error(p.where + "ATTACHED: no vessel named '" + p.parent + "'");
+        std::vector<Attachment*> hooks = parent->attachmentsOf(false);
+        std::vector<Attachment*> points = p.child->attachmentsOf(true);
+        if (static_cast<size_t>(p.parentPoint) >= hooks.size() ||
+            static_cast<size_t>(p.childPoint) >= points.size())
+            throw Error(p.where + "ATTACHED: '" + p.parent + "' has no child point " +
+                        std::to_string(p.parentPoint) + " or '" + p.child->name + "' no parent point " +
+                        std::to_string(p.childPoint));
+        if (!parent->object->AttachChild(p.child, hooks[p.parentPoint], points[p.childPoint]))
+            throw Error(p.where + "ATTACHED: '" + p.child->name + "' cannot hang on '" + p.parent + "' there");
+    }
+}
+
+void Simulation::followAttachments() {
+    for (const auto& child : vesselList)
+        for (const auto& point : child->attachments) {
+            if (!point->toParent || !point->mate)
+                continue;
+            const Attachment& hook = *point->mate;
+            const VESSELSTATUS2& ps = hook.owner->status;
+            // The child faces back along the hook towards it: with the hook
+            // pointing (sin b, 0, -cos b) in the parent's frame, the child's
+            // heading is the parent's less b.
+            double b = std::atan2(hook.dir.x, -hook.dir.z);
+            double heading = std::fmod(ps.surf_hdg - b + 4 * M_PI, 2 * M_PI);
+            // Horizontal offsets (m) from the parent's origin: to the hook,
+            // then back from the child's own point to the child's origin.
+            auto north = [](double x, double z, double h) { return z * std::cos(h) - x * std::sin(h); };
+            auto east = [](double x, double z, double h) { return z * std::sin(h) + x * std::cos(h); };
+            double dn = north(hook.pos.x, hook.pos.z, ps.surf_hdg) - north(point->pos.x, point->pos.z, heading);
+            double de = east(hook.pos.x, hook.pos.z, ps.surf_hdg) - east(point->pos.x, point->pos.z, heading);
+            double r = world.body.radius;
+            VESSELSTATUS2& cs = child->status;
+            cs.surf_lat = ps.surf_lat + dn / r;
+            double c = std::max(std::fabs(std::cos(cs.surf_lat)), 1e-6);
+            cs.surf_lng = ps.surf_lng + de / (r * c);
+            cs.surf_hdg = heading;
+            cs.arot = levelAttitude(cs.surf_lng, cs.surf_lat, heading);
+        }
 }
 
 void Simulation::trackMotion(double dt) {

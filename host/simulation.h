@@ -24,6 +24,14 @@ struct CameraState {
     double polar = 0, tilt = 0;                 // rad, cockpit direction from the default
 };
 
+// An attachment named by a scenario, joined when every vessel exists.
+struct PendingAttachment {
+    Vessel* child;
+    std::string parent;
+    int parentPoint, childPoint; // indices among points of their kind
+    std::string where;           // "file:line: " of the item
+};
+
 // An input box a module opened, waiting for text.
 struct InputBox {
     bool open = false;
@@ -151,6 +159,7 @@ public:
     Vessel* acting = nullptr;           // whose callback is running, if any
     CameraState camera;
     InputBox inputBox;
+    std::vector<PendingAttachment> pendingAttachments;
     // Types text into the open input box and closes it: the module's
     // callback gets the text. False when no box is open.
     bool typeIntoInputBox(const std::string& text);
@@ -168,6 +177,10 @@ private:
     void flushDeletions();
     // Ground speed and distance of every vessel over the frame just run.
     void trackMotion(double dt);
+    // Joins the attachments the scenario named.
+    void joinPendingAttachments();
+    // Puts every child on its parent's attachment point.
+    void followAttachments();
 
     Options options;
     double simTime = 0;

@@ -244,6 +244,16 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
     *w->out += "  ALT " + jsonNumber(s.surf_hgt) + "\n";
     *w->out += "  AROT " + jsonNumber(degrees(s.arot.x)) + " " + jsonNumber(degrees(s.arot.y)) + " " +
                jsonNumber(degrees(s.arot.z)) + "\n";
+    // Where it hangs: the parent, the parent's point and its own point, by
+    // their indices among points of their kind.
+    std::vector<host::Attachment*> mine = v->attachmentsOf(true);
+    for (size_t j = 0; j < mine.size(); ++j)
+        if (host::Attachment* hook = mine[j]->mate) {
+            std::vector<host::Attachment*> theirs = hook->owner->attachmentsOf(false);
+            size_t i = std::find(theirs.begin(), theirs.end(), hook) - theirs.begin();
+            *w->out +=
+                "  ATTACHED " + hook->owner->name + " " + std::to_string(i) + " " + std::to_string(j) + "\n";
+        }
 }
 
 void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
@@ -280,6 +290,13 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
         if (!numbers(1, x))
             return sim->raise(where + "expected 'ALT metres'");
         s->surf_hgt = x[0];
+    } else if (key == "ATTACHED") {
+        int parentPoint = -1, ownPoint = -1;
+        if (w.size() != 4 || !host::parseInt(w[2], parentPoint) || !host::parseInt(w[3], ownPoint) ||
+            parentPoint < 0 || ownPoint < 0)
+            return sim->raise(where + "expected 'ATTACHED parent parent-point own-point'");
+        // Joined once every vessel of the scenario exists.
+        sim->pendingAttachments.push_back(host::PendingAttachment{v, w[1], parentPoint, ownPoint, where});
     } else if (key == "AROT") {
         if (!numbers(3, x))
             return sim->raise(where + "expected 'AROT a b c' in degrees");

@@ -160,11 +160,24 @@ def bike():
     return obj
 
 
+def trailer():
+    # A two-wheeled trailer, a class the host provides (no module): body,
+    # axle at z = -2.5, drawbar to the towing eye at z = 2.0.
+    obj = Obj("Trailer towed by the example vehicles")
+    obj.group("body")
+    box(obj, (-0.9, 0.2, -3.5), (0.9, 1.4, 0.5))
+    obj.group("drawbar")
+    box(obj, (-0.05, 0.25, 0.5), (0.05, 0.35, 2.0))
+    wheel(obj, "wheel_right", 0.95, 0.0, -2.5, 0.3, 0.2)
+    wheel(obj, "wheel_left", -0.95, 0.0, -2.5, 0.3, 0.2)
+    return obj
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = os.path.join(here, "..", "Meshes", "Roverkin")
     os.makedirs(out_dir, exist_ok=True)
-    for name, make in (("Car", car), ("Truck", truck), ("Bike", bike)):
+    for name, make in (("Car", car), ("Truck", truck), ("Bike", bike), ("Trailer", trailer)):
         path = os.path.join(out_dir, name + ".obj")
         with open(path, "w", newline="\n") as f:
             f.write(make().text())
