@@ -1,0 +1,83 @@
+// Once a vessel is running, its frames allocate nothing on the heap: this
+// program replaces the global operator new with one that counts, and steps
+// each frame case of bench/ after its start-up.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "frame_cases.h"
+
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// Allocations made by `frames` frames of a case after its start-up.
+long allocationsOver(bench::Case id, int frames, int count = 1) {
+    bench::Running run;
+    bench::start(run, id, count);
+    const long before = allocations.load();
+    for (int i = 0; i < frames; ++i)
+        bench::frame(run);
+    const long made = allocations.load() - before;
+    bench::stop(run);
+    return made;
+}
+
+TEST(FrameAllocations, ModulesAllocateThroughTheCountingOperatorNew) {
+    // The modules bind operator new through the process's global scope; if
+    // that found the C++ library's own, the counter would miss every
+    // allocation made in a module and the cases below would prove nothing.
+    void* (*counting)(std::size_t) = &::operator new;
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "_Znwm"), reinterpret_cast<void*>(counting));
+    const long before = allocations.load();
+    bench::Running run;
+    bench::start(run, bench::Case::Car);
+    EXPECT_GT(allocations.load() - before, 0);
+}
+
+TEST(FrameAllocations, NoneOnceRunning) {
+    struct Case {
+        bench::Case id;
+        int count;
+    };
+    const Case cases[] = {
+        // case                  vessels
+        {bench::Case::Bare, 1},   {bench::Case::Car, 1},    {bench::Case::Tower, 1},
+        {bench::Case::Gantry, 1}, {bench::Case::Camera, 1}, {bench::Case::Cars, 20},
+    };
+    for (const Case& c : cases) {
+        // 600 frames: long enough for the gantry's tower to turn round and
+        // for the car to pass through a whole turn of its wheels.
+        EXPECT_EQ(allocationsOver(c.id, 600, c.count), 0) << bench::kCases[static_cast<int>(c.id)].name;
+    }
+}
+
+} // namespace
