@@ -66,3 +66,9 @@ for n in 100 300 1000; do
   row "$n cars driving" "$i"
   awk -v n="$n" -v i="$i" 'BEGIN { printf "%-34s %14d\n", "  per car", i / n }'
 done
+# The scale run: N cars with N/10 towers, N/10 gantries and 10 cameras.
+for n in 100 1000; do
+  i=$(per_frame scale 5 15 "$n")
+  row "scale: $n cars, $((n / 10)) towers, $((n / 10)) gantries, 10 cameras" "$i"
+  awk -v n="$n" -v i="$i" 'BEGIN { printf "%-34s %14d\n", "  per car", i / n }'
+done
