@@ -4,6 +4,10 @@
 #include "host/hud/hud.h"
 #include "host/simulation.h"
 
+namespace {
+constexpr DWORD kHudBackdrop = 0x00402818; // 0xAABBGGRR: opaque, RGB (24, 40, 64)
+} // namespace
+
 bool captureHud(host::Simulation& sim, const std::string& path, std::string* error) {
     host::Vessel* focus = sim.focus();
     if (!focus || !focus->object) {
@@ -19,5 +23,7 @@ bool captureHud(host::Simulation& sim, const std::string& path, std::string* err
         static_cast<VESSEL3*>(focus->object)->clbkDrawHUD(1, &spec, &pad);
         sim.acting = nullptr;
     }
-    return host::renderPng(pad.ops(), w, h, path, error);
+    // Over a dark blue backdrop that stands in for the view, so that light
+    // drawings stay visible in an image viewer.
+    return host::renderPng(pad.ops(), w, h, path, error, kHudBackdrop);
 }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kMaxSide = 32767;       // pixels; the largest image the painter accepts
 constexpr double kFontSize = 14.0;    // pixels
+constexpr double kTabStop = 64.0;     // pixels between tab stops
 constexpr double kDashPerWidth = 4.0; // painted dash and gap length, in pen widths
 constexpr double kFarText = 1 << 22;  // pixels; text starting further left or up is not painted
 constexpr int kMaxPenWidth = 1 << 16; // pixels; wider pens are painted this wide
@@ -168,8 +169,22 @@ void drawText(cairo_t* cr, const State& s, const Op& op, int width, int height) 
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     setColour(cr, s.textColour);
-    cairo_move_to(cr, op.x0, op.y0 + font.ascent);
-    cairo_show_text(cr, windows1252ToUtf8(op.text).c_str());
+    // A tab moves on to the next tab stop, every kTabStop pixels from the
+    // start of the text.
+    double x = op.x0;
+    const double y = op.y0 + font.ascent;
+    size_t from = 0;
+    for (;;) {
+        const size_t tab = op.text.find('\t', from);
+        cairo_move_to(cr, x, y);
+        cairo_show_text(cr, windows1252ToUtf8(op.text.substr(from, tab - from)).c_str());
+        if (tab == std::string::npos)
+            break;
+        double ignored;
+        cairo_get_current_point(cr, &x, &ignored);
+        x = op.x0 + (std::floor((x - op.x0) / kTabStop) + 1) * kTabStop;
+        from = tab + 1;
+    }
     cairo_new_path(cr);
 }
 
@@ -179,7 +194,8 @@ std::string say(const std::string& what, cairo_status_t status) {
 
 // Paints the picture; returns the surface (the caller destroys it) or null
 // with a message.
-cairo_surface_t* paint(const std::vector<Op>& ops, int width, int height, std::string& error) {
+cairo_surface_t* paint(const std::vector<Op>& ops, int width, int height, std::optional<DWORD> backdrop,
+                       std::string& error) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height); // cleared to 0
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error = say("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture",
@@ -188,6 +204,10 @@ cairo_surface_t* paint(const std::vector<Op>& ops, int width, int height, std::s
         return nullptr;
     }
     cairo_t* cr = cairo_create(surface);
+    if (backdrop) {
+        setColour(cr, *backdrop);
+        cairo_paint(cr);
+    }
     cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, kFontSize);
     State s;
@@ -246,13 +266,14 @@ std::string windows1252ToUtf8(const std::string& text) {
     return out;
 }
 
-bool renderPng(const std::vector<Op>& ops, int width, int height, const std::string& path, std::string* error) {
+bool renderPng(const std::vector<Op>& ops, int width, int height, const std::string& path, std::string* error,
+               std::optional<DWORD> backdrop) {
     std::string message;
     bool ok = false;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         message = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
                   " is outside 1x1..32767x32767 pixels";
-    } else if (cairo_surface_t* surface = paint(ops, width, height, message)) {
+    } else if (cairo_surface_t* surface = paint(ops, width, height, backdrop, message)) {
         std::string part = path + ".part";
         cairo_status_t status = cairo_surface_write_to_png(surface, part.c_str());
         cairo_surface_destroy(surface);
