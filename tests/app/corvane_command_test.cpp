@@ -1,6 +1,7 @@
 // The `corvane` command as a user runs it: exit status, messages, output
 // files.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -75,6 +76,52 @@ TEST_F(CorvaneCommand, SavesToStandardOutputAndToAFile) {
     r = corvane("run '" + examples() + "/Scenarios/demo.scn' --time 0.1 --save saved.scn");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(read("saved.scn").find("VESSEL Car RoverkinCar"), std::string::npos);
+}
+
+TEST_F(CorvaneCommand, ADriveAtConstantSpeedEndsWhereTheClosedFormSays) {
+    // The throttle is held for exactly one frame (the third, at t = 0.04 s,
+    // once the body's gravity is known), with the pedal pressed fully in
+    // less than a frame: the speed becomes dt * Acceleration * g and stays
+    // so, since nothing slows the vehicle. It moves in that frame and in
+    // every later one: 498 of the 500 frames of 10 s.
+    writeConfig("Runner", "Roverkin", "Acceleration = 10\nFull_Pedal_Time = 0.01\n");
+    writeFile("Runner.keys", "0.04 hold Numpad8\n0.06 release Numpad8\n");
+    const double kPi = 3.14159265358979323846;
+    const double radius = 6371000, mass = 5.972e24;          // m, kg
+    const double g = mass * 6.67259e-11 / (radius * radius); // m/s^2
+    const double dt = 0.02;                                  // s
+    const double distance = 498 * dt * (dt * 10 * g);        // m
+    const double metresPerDegree = 2 * kPi * radius / 360;
+    struct Case {
+        double lat, heading; // degrees
+    };
+    const Case cases[] = {
+        // lat  heading
+        {0, 0},
+        {60, 0},
+        {0, 90},
+        {60, 90}, // a degree of longitude is half as long at 60 degrees
+    };
+    for (const Case& c : cases) {
+        char scenario[256];
+        std::snprintf(scenario, sizeof scenario,
+                      "BODY Earth 6371000 5.972e24\nVESSEL R Runner\n  POS 10 %g\n  HEADING %g\nEND\n", c.lat,
+                      c.heading);
+        writeFile("Scenarios/run.scn", scenario);
+        Result r = corvane("run Scenarios/run.scn --time 10 --dt 0.02 --keys Runner.keys --save end.scn");
+        ASSERT_EQ(r.status, 0) << r.out;
+        double lng = 0, lat = 0;
+        const std::string saved = read("end.scn");
+        const size_t pos = saved.find("  POS ");
+        ASSERT_NE(pos, std::string::npos) << saved;
+        ASSERT_EQ(std::sscanf(saved.c_str() + pos, "  POS %lf %lf", &lng, &lat), 2) << saved;
+        const double north = std::cos(c.heading * kPi / 180) * distance;
+        const double east = std::sin(c.heading * kPi / 180) * distance;
+        // 1e-9 degrees: about 0.1 mm.
+        EXPECT_NEAR(lat, c.lat + north / metresPerDegree, 1e-9) << "heading " << c.heading << " at " << c.lat;
+        EXPECT_NEAR(lng, 10 + east / (metresPerDegree * std::cos(c.lat * kPi / 180)), 1e-9)
+            << "heading " << c.heading << " at " << c.lat;
+    }
 }
 
 TEST_F(CorvaneCommand, BadInputGivesOneLineAndStatusOne) {
