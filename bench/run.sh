@@ -52,9 +52,9 @@ per_frame() { # CASE K1 K2 [CARS] -> instructions per frame
 echo
 echo "== Instructions per frame (callgrind, (I(K2) - I(K1)) / (K2 - K1))"
 bare=$(per_frame bare 200 1200)
-printf '%-34s %14s %10s\n' "case" "instr/frame" "x bare"
+printf '%-48s %14s %10s\n' "case" "instr/frame" "x bare"
 row() { # LABEL INSTRUCTIONS
-  awk -v l="$1" -v n="$2" -v b="$bare" 'BEGIN { printf "%-34s %14d %10.1f\n", l, n, n / b }'
+  awk -v l="$1" -v n="$2" -v b="$bare" 'BEGIN { printf "%-48s %14d %10.1f\n", l, n, n / b }'
 }
 row "bare (one crate)" "$bare"
 row "Roverkin car driving" "$(per_frame car 200 1200)"
@@ -64,11 +64,11 @@ row "Watchpod tracking (+ its crate)" "$(per_frame camera 200 1200)"
 for n in 100 300 1000; do
   i=$(per_frame cars 10 30 "$n")
   row "$n cars driving" "$i"
-  awk -v n="$n" -v i="$i" 'BEGIN { printf "%-34s %14d\n", "  per car", i / n }'
+  awk -v n="$n" -v i="$i" 'BEGIN { printf "%-48s %14d\n", "  per car", i / n }'
 done
 # The scale run: N cars with N/10 towers, N/10 gantries and 10 cameras.
 for n in 100 1000; do
   i=$(per_frame scale 5 15 "$n")
-  row "scale: $n cars, $((n / 10)) towers, $((n / 10)) gantries, 10 cameras" "$i"
-  awk -v n="$n" -v i="$i" 'BEGIN { printf "%-34s %14d\n", "  per car", i / n }'
+  row "scale: $n cars, $((n / 10)) towers and gantries, 10 cameras" "$i"
+  awk -v n="$n" -v i="$i" 'BEGIN { printf "%-48s %14d\n", "  per car", i / n }'
 done

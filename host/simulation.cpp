@@ -130,12 +130,7 @@ Module& Simulation::module(const std::string& name) {
 }
 
 bool Simulation::isVessel(const void* handle) const {
-    if (!handle)
-        return false;
-    for (const auto& v : vesselList)
-        if (v.get() == handle)
-            return true;
-    return false;
+    return handle && liveVessels.count(handle) != 0;
 }
 
 Vessel* Simulation::find(const std::string& name) const {
@@ -176,6 +171,7 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
             throw Error(where + "class '" + spec.className + "': " + e.what());
         }
     }
+    liveVessels.insert(owned.get());
     vesselList.push_back(std::move(owned));
 
     VESSEL* object = nullptr;
@@ -281,6 +277,7 @@ void Simulation::destroyVessel(Vessel* vessel) {
             delete static_cast<HostVessel*>(vessel->object);
         vessel->object = nullptr;
     }
+    liveVessels.erase(vessel);
     vesselList.erase(it);
     if (!focusVessel && !vesselList.empty())
         setFocus(vesselList.front().get());

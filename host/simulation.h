@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/drawing.h"
@@ -185,6 +186,9 @@ private:
     Options options;
     double simTime = 0;
     std::vector<std::unique_ptr<Vessel>> vesselList;
+    // The vessels of vesselList, for handle checks in constant time: every
+    // host call that takes a handle checks it.
+    std::unordered_set<const void*> liveVessels;
     std::vector<Module*> moduleList;
     std::vector<std::unique_ptr<ConfigFile>> configs;
     Vessel* focusVessel = nullptr;
