@@ -16,7 +16,7 @@
 #   share/corvane-frame/             the module frame's sources, compiled
 #                                    into each outside module
 #   lib/cmake/Corvane/               CorvaneConfig.cmake and its version file
-#   share/doc/corvane/               README.md and docs/
+#   share/doc/corvane/               README.md, docs/ and example-module/
 #
 # The paths are fixed, relative to the prefix: corvane finds the modules by
 # the path relative to itself, so the tree can be copied anywhere.
@@ -54,6 +54,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/Config ${CMAKE_SOURCE_DIR}/exampl
 # Documentation, laid out as in the sources so that README's links work.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CORVANE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CORVANE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
+# The example of a module built outside Corvane (docs/writing-a-module.md).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/tests/package/outside-module/ DESTINATION ${CORVANE_INSTALL_DOCDIR}/example-module)
 
 # The host interface and the module frame. The frame's sources are the
 # module_frame object library's, compiled into every outside module as

@@ -66,7 +66,8 @@ function(check_installed_tree prefix)
     share/corvane/Scenarios/towing.scn share/corvane/Scenarios/towing.keys
     include/corvane.h include/corvane/vessel.h include/corvane/frame/module_frame.h
     lib/cmake/Corvane/CorvaneConfig.cmake lib/cmake/Corvane/CorvaneConfigVersion.cmake
-    share/doc/corvane/README.md share/doc/corvane/docs/corvane.md share/doc/corvane/docs/writing-a-module.md)
+    share/doc/corvane/README.md share/doc/corvane/docs/corvane.md share/doc/corvane/docs/writing-a-module.md
+    share/doc/corvane/example-module/beacon.cpp share/doc/corvane/example-module/CMakeLists.txt)
   expect_relocatable(${prefix}/bin/corvane "$ORIGIN/../lib")
   expect_relocatable(${prefix}/lib/corvane/Modules/Roverkin.so "$ORIGIN/../..")
 
