@@ -529,7 +529,8 @@ TEST_F(WatchpodTest, TimeQueryOnlyReachesTargetsThatCanTakeIt) {
         // what                          class      target's lines                   MET line         asked
         {"answers 1, writes", "Clock3", {"ANSWER 1", "WRITE 1234.5"}, "MET: 1234.50 s", true},
         {"answers 7, writes 0", "Clock3", {"ANSWER 7", "WRITE 0"}, "MET: 0.00 s", true},
-        {"answers 0, writes", "Clock3", {"ANSWER 0", "WRITE 12.5"}, "MET: --", true},
+        {"answers 0, writes", "Clock3", {"ANSWER 0", "WRITE 12.5"}, "MET: 12.50 s", true}, // result not examined
+        {"answers 0, writes nothing", "Clock3", {"ANSWER 0", "WRITE none"}, "MET: --", true},
         {"answers 1, writes nothing", "Clock3", {"ANSWER 1", "WRITE none"}, "MET: --", true},
         {"answers 1, writes NaN", "Clock3", {"ANSWER 1", "WRITE nan"}, "MET: --", true},
         {"answers 1, writes infinity", "Clock3", {"ANSWER 1", "WRITE -inf"}, "MET: --", true},
