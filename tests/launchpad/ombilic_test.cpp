@@ -421,14 +421,15 @@ TEST_F(TowerTest, ProgressSavedMidSwingComesBackRoundedAndResumes) {
 
 // Scenario values that would otherwise leave an arm swinging for ever, or
 // through states the animation does not have: progress outside 0..1 is
-// brought to the nearer end, a number beyond a double keeps the starting
-// value, words are no numbers (0). Every arm then rests within a second.
+// brought to the nearer end, also the infinity that a number beyond a
+// double reads as; words are no numbers (0). Every arm then rests within a
+// second.
 TEST_F(TowerTest, UnusableProgressValuesDoNotSetAnArmAdrift) {
     host::Vessel& t = tower({"OmbHT_STATUS 1", "OmbHT_PROC 1e308", "OmbBT_STATUS 2", "OmbBT_PROC -1e300",
                              "OmbHF_STATUS 2", "OmbHF_PROC 1e999", "OmbBF_STATUS 1", "OmbBF_PROC nan"});
     EXPECT_EQ(state(t, AnimHT), 1.0);
     EXPECT_EQ(state(t, AnimBT), 0.0);
-    EXPECT_EQ(state(t, AnimHF), 0.0); // kept its starting value
+    EXPECT_EQ(state(t, AnimHF), 1.0); // +infinity: the upper end
     EXPECT_EQ(state(t, AnimBF), 0.0);
     step(1.1);
     for (const host::JournalEntry& e : calls("SetAnimation", "T")) {
