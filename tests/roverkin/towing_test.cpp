@@ -147,16 +147,17 @@ TEST_F(RoverkinTowing, CtrlGHooksTheNearestTowableVesselWithinReach) {
         const char* what;
         std::vector<Candidate> candidates;
         const char* hooked; // "" for none
+        double length;      // m, the one the hitch then uses
     };
     const Row rows[] = {
-        // what                               candidates (name, id, metres north)          hooked
-        {"the nearer of two", {{"Near", "TW_4.5", 20}, {"Far", "TW_2", 30}}, "Near"},
-        {"whatever the order", {{"Far", "TW_2", 30}, {"Near", "TW_4.5", 20}}, "Near"},
-        {"behind the car alike", {{"Behind", "TW_1", -20}, {"Ahead", "TW_1", 25}}, "Behind"},
-        {"lower-case id is no towing point", {{"Low", "tw_1", 5}, {"Far", "TW_2", 30}}, "Far"},
-        {"TW and letters is one", {{"Letters", "TWxy", 10}}, "Letters"},
-        {"out of reach", {{"Out", "TW_1", 60}}, ""},
-        {"nothing towable", {{"Plain", "XX", 5}}, ""},
+        // what                               candidates (name, id, metres north)        hooked   length
+        {"the nearer of two", {{"Near", "TW_4.5", 20}, {"Far", "TW_2", 30}}, "Near", 4.5},
+        {"whatever the order", {{"Far", "TW_2", 30}, {"Near", "TW_4.5", 20}}, "Near", 4.5},
+        {"behind the car alike", {{"Behind", "TW_1.5", -20}, {"Ahead", "TW_3", 25}}, "Behind", 1.5},
+        {"lower-case id is no towing point", {{"Low", "tw_1", 5}, {"Far", "TW_2", 30}}, "Far", 2.0},
+        {"TW and letters is one", {{"Letters", "TWxy", 10}}, "Letters", 1.0},
+        {"out of reach", {{"Out", "TW_1", 60}}, "", 0},
+        {"nothing towable", {{"Plain", "XX", 5}}, "", 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -177,6 +178,10 @@ TEST_F(RoverkinTowing, CtrlGHooksTheNearestTowableVesselWithinReach) {
         EXPECT_EQ(towed(), r.hooked);
         if (hook().mate) {
             EXPECT_EQ(hook().mate->id.rfind("TW", 0), 0u) << hook().mate->id;
+            // The hooked vessel's length, not the other's, swings the hitch:
+            // one step of d = dt speed from 0.3 rad.
+            const double speed = launch(); // m/s
+            EXPECT_NEAR(swingOnce(0.3), 0.3 - kDt * speed * std::sin(0.3) / r.length, 1e-12);
         }
         endSimulation();
     }
