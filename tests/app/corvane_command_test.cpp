@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -166,6 +168,95 @@ TEST_F(CorvaneCommand, ListsModulesWithVersionAndDate) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Roverkin             version 20160828   date Jun 26 2017"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Watchpod             version 20160828   date Jun 26 2017"), std::string::npos) << r.out;
+}
+
+// The lines of a vessel's block in a saved scenario, without indentation.
+std::vector<std::string> blockOf(const std::string& scenario, const std::string& vessel) {
+    std::vector<std::string> out;
+    std::istringstream in(scenario);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!inside) {
+            inside = line.rfind("VESSEL " + vessel + " ", 0) == 0;
+            continue;
+        }
+        if (line == "END")
+            break;
+        out.push_back(line.substr(std::min(line.size(), line.find_first_not_of(' '))));
+    }
+    return out;
+}
+
+// The lines of a block whose key is one of `keys`, in the block's order.
+std::vector<std::string> itemsOf(const std::vector<std::string>& block, const std::vector<std::string>& keys) {
+    std::vector<std::string> out;
+    for (const std::string& line : block)
+        if (std::find(keys.begin(), keys.end(), line.substr(0, line.find(' '))) != keys.end())
+            out.push_back(line);
+    return out;
+}
+
+// The key of each line.
+std::vector<std::string> keysOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        out.push_back(line.substr(0, line.find(' ')));
+    return out;
+}
+
+// The launch pad run with its key script (A), loaded again and run on a
+// little, saved again (B): the gantry's 18 and the tower's 8 saved values,
+// and the host's own items of both, come back as they were. At 60 s the
+// gantry's tower is on its way back; at 80 s the launch vehicle has lifted
+// off and the umbilical arms have swung over, away from their initial state.
+TEST_F(CorvaneCommand, TheLaunchPadKeepsItsStateThroughASaveAndReload) {
+    const std::vector<std::string> gantryKeys = {
+        "Bloc_PROC",   "Bloc_REQUEST",   "PlatSat_PROC", "PlatSat_REQUEST", "PlatH_PROC",    "PlatH_REQUEST",
+        "PlatHL_PROC", "PlatHL_REQUEST", "PlatHR_PROC",  "PlatHR_REQUEST",  "PlatB_PROC",    "PlatB_REQUEST",
+        "PlatBL_PROC", "PlatBL_REQUEST", "PlatBR_PROC",  "PlatBR_REQUEST",  "Portique_PROC", "Portique_REQUES"};
+    const std::vector<std::string> towerKeys = {"OmbHT_STATUS", "OmbHT_PROC", "OmbBT_STATUS", "OmbBT_PROC",
+                                                "OmbHF_STATUS", "OmbHF_PROC", "OmbBF_STATUS", "OmbBF_PROC"};
+    const std::vector<std::string> hostKeys = {"POS", "HEADING", "ALT", "AROT"};
+    struct Vessel {
+        const char* name;
+        const std::vector<std::string>& keys;
+    };
+    for (const char* seconds : {"60", "80"}) {
+        SCOPED_TRACE(std::string("saved after ") + seconds + " s");
+        Result a = corvane("run '" + examples() + "/Scenarios/launchpad.scn' --keys '" + examples() +
+                           "/Scenarios/launchpad.keys' --time " + seconds + " --save A.scn");
+        ASSERT_EQ(a.status, 0) << a.out;
+        Result b = corvane("run A.scn --root '" + examples() + "' --time 1 --save B.scn");
+        ASSERT_EQ(b.status, 0) << b.out;
+        const std::string textA = read("A.scn"), textB = read("B.scn");
+
+        for (const Vessel& v : {Vessel{"Gantry", gantryKeys}, Vessel{"Tower", towerKeys}}) {
+            SCOPED_TRACE(v.name);
+            const std::vector<std::string> blockA = blockOf(textA, v.name), blockB = blockOf(textB, v.name);
+            const std::vector<std::string> ownA = itemsOf(blockA, v.keys);
+            EXPECT_EQ(keysOf(ownA), v.keys) << textA;
+            EXPECT_EQ(itemsOf(blockB, v.keys), ownA) << textB;
+            EXPECT_EQ(keysOf(itemsOf(blockA, hostKeys)), hostKeys) << textA;
+            EXPECT_EQ(itemsOf(blockB, hostKeys), itemsOf(blockA, hostKeys)) << textB;
+            EXPECT_EQ(blockA.size(), v.keys.size() + hostKeys.size()) << "no other items:\n" << textA;
+        }
+
+        // A is a state the run made, not the one the scenario started from.
+        if (std::string(seconds) == "60") {
+            const std::vector<std::string> tower = itemsOf(blockOf(textA, "Gantry"), {"Portique_PROC"});
+            ASSERT_EQ(tower.size(), 1u);
+            const double proc = std::stod(tower[0].substr(tower[0].find(' ') + 1));
+            EXPECT_GT(proc, 0.0) << tower[0];
+            EXPECT_LT(proc, 1.0) << tower[0];
+        } else {
+            EXPECT_EQ(itemsOf(blockOf(textA, "Tower"), towerKeys),
+                      (std::vector<std::string>{"OmbHT_STATUS 0", "OmbHT_PROC 0.00", "OmbBT_STATUS 0",
+                                                "OmbBT_PROC 0.00", "OmbHF_STATUS 3", "OmbHF_PROC 1.00",
+                                                "OmbBF_STATUS 3", "OmbBF_PROC 1.00"}))
+                << textA;
+        }
+    }
 }
 
 } // namespace
