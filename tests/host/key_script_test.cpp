@@ -119,6 +119,10 @@ TEST_F(KeyScriptRun, LaunchVehicleClimbsAndAnswersTheTimeQuery) {
     double before = again->status.surf_hgt;
     step(0.1);
     EXPECT_GT(again->status.surf_hgt, before + 1.9) << "the climb rate was restored";
+    // ... and its engine keeps the time it was lit before the run.
+    VESSEL3* reloaded = static_cast<VESSEL3*>(again->object);
+    EXPECT_EQ(reloaded->clbkHostMessage(4096, 1, &met), 1);
+    EXPECT_NEAR(met, 2.1, 1e-6) << "seconds since ignition, across the reload";
 }
 
 TEST_F(KeyScriptRun, TypedTextGoesToTheOpenInputBox) {
