@@ -73,6 +73,7 @@ Simulation::~Simulation() {
     for (auto it = moduleList.rbegin(); it != moduleList.rend(); ++it)
         Module::unload(*it);
     moduleList.clear();
+    unloadPreloaded();
     if (log_.file)
         std::fclose(log_.file);
     currentSimulation = nullptr;
@@ -233,6 +234,13 @@ void Simulation::postCreate(Vessel& v) {
 void Simulation::load(const Scenario& scenario) {
     world.body = scenario.body;
     description = scenario.description;
+    for (const PreloadSpec& p : scenario.preloads) {
+        try {
+            preload(p.library);
+        } catch (const Error& e) {
+            throw Error(p.where + "PRELOAD: " + e.what());
+        }
+    }
     std::vector<Vessel*> made;
     for (const VesselSpec& spec : scenario.vessels)
         made.push_back(&instantiate(spec));
