@@ -62,6 +62,8 @@ protected:
     }
 
     host::Vessel& tower(const std::string& name = "T") { return create(name, "ZellarinOmbilic"); }
+    // The sound id the tower keeps (built without the sanitizer's check of
+    // the dynamic type: the tower's type information stays in its module).
     static int soundId(const host::Vessel& v) { return static_cast<const ZellarinOmbilic*>(v.object)->SoundId(); }
 
     // What the preloaded library recorded: its calls, then its sound ids.
