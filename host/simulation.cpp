@@ -237,6 +237,7 @@ void Simulation::load(const Scenario& scenario) {
     for (const PreloadSpec& p : scenario.preloads) {
         try {
             preload(p.library);
+            scenarioPreloads.push_back(p.library);
         } catch (const Error& e) {
             throw Error(p.where + "PRELOAD: " + e.what());
         }
@@ -464,6 +465,8 @@ std::string Simulation::save() const {
     out += "LOCALTIME " + jsonNumber(hours) + "\n";
     if (focusVessel)
         out += "FOCUS " + focusVessel->name + "\n";
+    for (const std::string& library : scenarioPreloads)
+        out += "PRELOAD " + library + "\n";
     for (const auto& v : vesselList) {
         out += "\nVESSEL " + v->name + " " + v->className + "\n";
         ScenarioWriting writing{&out, v.get()};

@@ -213,6 +213,7 @@ private:
     std::vector<std::unique_ptr<Vessel>> vesselList;
     std::vector<Module*> moduleList;
     std::vector<PreloadedLibrary> preloadedLibraries; // in loading order
+    std::vector<std::string> scenarioPreloads;        // the PRELOAD lines loaded, kept in saves
     std::vector<std::unique_ptr<ConfigFile>> configs;
     Vessel* focusVessel = nullptr;
     char keys[256] = {};

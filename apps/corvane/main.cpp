@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
                      "or its Plugin folder, or a path); may be repeated")
         ->option_text("LIBRARY")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     std::string viewport = "1024x768";
     runCmd->add_option("--viewport", viewport, "Size of the view in pixels, WxH")->capture_default_str();

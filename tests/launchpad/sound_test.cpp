@@ -217,6 +217,11 @@ TEST_F(SoundTest, AScenarioPreloadsItsLibrariesBeforeCreatingVessels) {
     EXPECT_EQ(soundId(*sim().find("T")), 0);
     EXPECT_EQ(report().front(), "GetVesselSoundID3(T) -> 0");
     EXPECT_FALSE(logExists()) << log();
+    // A saved scenario keeps its PRELOAD lines (not the command line's).
+    sim().preload(CVSOUND_NO_VERSION);
+    std::string saved = sim().save();
+    EXPECT_NE(saved.find("\nPRELOAD CorvaneSound\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("PRELOAD /"), std::string::npos) << saved;
 }
 
 TEST_F(SoundTest, APreloadThatCannotBeFoundOrReadStopsTheLoad) {
