@@ -73,6 +73,7 @@ Simulation::~Simulation() {
     for (auto it = moduleList.rbegin(); it != moduleList.rend(); ++it)
         Module::unload(*it);
     moduleList.clear();
+    unloadPreloaded();
     if (log_.file)
         std::fclose(log_.file);
     currentSimulation = nullptr;
@@ -229,6 +230,14 @@ void Simulation::postCreate(Vessel& v) {
 void Simulation::load(const Scenario& scenario) {
     world.body = scenario.body;
     description = scenario.description;
+    for (const PreloadSpec& p : scenario.preloads) {
+        try {
+            preload(p.library);
+            scenarioPreloads.push_back(p.library);
+        } catch (const Error& e) {
+            throw Error(p.where + "PRELOAD: " + e.what());
+        }
+    }
     std::vector<Vessel*> made;
     for (const VesselSpec& spec : scenario.vessels)
         made.push_back(&instantiate(spec));
@@ -453,6 +462,8 @@ std::string Simulation::save() const {
     out += "LOCALTIME " + jsonNumber(hours) + "\n";
     if (focusVessel)
         out += "FOCUS " + focusVessel->name + "\n";
+    for (const std::string& library : scenarioPreloads)
+        out += "PRELOAD " + library + "\n";
     for (const auto& v : vesselList) {
         out += "\nVESSEL " + v->name + " " + v->className + "\n";
         ScenarioWriting writing{&out, v.get()};

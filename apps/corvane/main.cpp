@@ -56,6 +56,14 @@ int main(int argc, char** argv) {
     runCmd->add_option("--hud", run.hudPath, "Draw the focus vessel's head-up display into FILE.png");
     runCmd->add_option("--hud-at", run.hudAt, "Simulation time of the head-up display picture (default: the end)")
         ->check(CLI::Range(0.0, 1e7));
+    runCmd
+        ->add_option("--preload", run.preloads,
+                     "Load LIBRARY into the process before the vessels are created (a name in the modules folder "
+                     "or its Plugin folder, or a path); may be repeated")
+        ->option_text("LIBRARY")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     std::string viewport = "1024x768";
     runCmd->add_option("--viewport", viewport, "Size of the view in pixels, WxH")->capture_default_str();
 

@@ -59,6 +59,18 @@ double degrees(double rad) {
     return rad * 180.0 / M_PI;
 }
 
+// Each preloaded library with what it reports (the sound library: its
+// calls and the sound ids it handed out).
+void printPreloaded(const host::Simulation& sim) {
+    for (const host::PreloadedLibrary& library : sim.preloaded()) {
+        std::vector<std::string> report = library.report();
+        std::printf("  library %s (%s)%s\n", library.name.c_str(), library.path.c_str(),
+                    report.empty() ? "" : ":");
+        for (const std::string& line : report)
+            std::printf("    %s\n", line.c_str());
+    }
+}
+
 void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
     std::printf("corvane: ran %s for %.2f s of simulation time (%ld frames of %g s)\n", s.scenario.c_str(),
                 sim.time(), frames, sim.step());
@@ -74,6 +86,7 @@ void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
                     v->module ? ("module " + v->module->name).c_str() : "host class", degrees(st.surf_lng),
                     degrees(st.surf_lat), degrees(st.surf_hdg), st.surf_hgt, v->distance);
     }
+    printPreloaded(sim);
     if (!s.logPath.empty())
         std::printf("  log: %s (%zu lines)\n", s.logPath.c_str(), sim.logLines().size());
     for (const auto& [what, path] : {std::pair<const char*, std::string>{"journal", s.journalPath},
@@ -179,6 +192,12 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
 
         host::Simulation sim(options);
         sim.journal().streamTo(files.journal);
+        for (const std::string& library : s.preloads)
+            try {
+                sim.preload(library);
+            } catch (const host::Error& e) {
+                throw host::Error(std::string("--preload: ") + e.what());
+            }
         sim.load(scenario);
         host::TraceWriter trace(files.trace, s.traceEvery);
         StatusPrinter status(quiet);
