@@ -8,6 +8,7 @@
 #   lib/libcorvanehost.so            the host library
 #   lib/corvane/Modules/NAME.so      the module libraries, where corvane
 #                                    looks by default (../lib/corvane/Modules)
+#   lib/corvane/Modules/Plugin/      the stand-in sound library
 #   share/corvane/Config, Meshes, Scenarios
 #                                    the example installation tree (--root)
 #   include/corvane.h, include/corvane/
@@ -44,6 +45,8 @@ if(corvane_installed_modules)
   set_target_properties(${corvane_installed_modules} PROPERTIES INSTALL_RPATH "$ORIGIN/../..")
   install(TARGETS ${corvane_installed_modules} LIBRARY DESTINATION ${CORVANE_INSTALL_MODULEDIR})
 endif()
+# Our stand-in sound library, which the launch-pad example preloads.
+install(TARGETS CorvaneSound LIBRARY DESTINATION ${CORVANE_INSTALL_MODULEDIR}/Plugin)
 
 # The example installation tree: configurations, meshes, scenarios and
 # their key scripts.
