@@ -9,7 +9,7 @@
 # /tmp/corvane-bench-build), CORVANE_BENCH_NO_CALLGRIND=1 skips the counts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${CORVANE_BENCH_BUILD:-/tmp/corvane-bench-build}"
+build="$(realpath -m "${CORVANE_BENCH_BUILD:-/tmp/corvane-bench-build}")"
 
 "$root/scripts/install-deps.sh"
 if [ -z "${CORVANE_BENCH_NO_CALLGRIND:-}" ] && ! command -v valgrind >/dev/null; then
@@ -22,6 +22,12 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCORVANE_BENCH=ON -DCORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target frame_bench frame_count
 
+# Run in a scratch folder: the towers write their sound library log into
+# the working folder.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
 echo
 echo "== Time per frame (Google Benchmark; x_bare = time over the bare frame's, same run)"
 "$build/bench/frame_bench" "$@"
@@ -30,8 +36,6 @@ echo "== Time per frame (Google Benchmark; x_bare = time over the bare frame's, 
 
 # Instructions of one frame: two runs of the same case that differ only in
 # the number of frames; set-up and tear-down cancel in the difference.
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 instructions() { # CASE FRAMES [CARS] -> total instructions of the run
   valgrind --tool=callgrind --callgrind-out-file="$work/out" \

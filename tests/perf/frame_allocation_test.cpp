@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <string>
 
 #include "frame_cases.h"
 
@@ -51,7 +54,25 @@ long allocationsOver(bench::Case id, int frames, int count = 1) {
     return made;
 }
 
-TEST(FrameAllocations, ModulesAllocateThroughTheCountingOperatorNew) {
+// The cases' towers write their sound library log into the working folder:
+// run in a folder of our own.
+class FrameAllocations : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char made[] = "/tmp/corvane-alloc-XXXXXX";
+        ASSERT_NE(mkdtemp(made), nullptr);
+        folder = made;
+        ASSERT_EQ(chdir(made), 0);
+    }
+    static void TearDownTestSuite() {
+        if (chdir("/tmp") == 0)
+            std::filesystem::remove_all(folder);
+    }
+    static std::string folder;
+};
+std::string FrameAllocations::folder;
+
+TEST_F(FrameAllocations, ModulesAllocateThroughTheCountingOperatorNew) {
     // The modules bind operator new through the process's global scope; if
     // that found the C++ library's own, the counter would miss every
     // allocation made in a module and the cases below would prove nothing.
@@ -63,7 +84,7 @@ TEST(FrameAllocations, ModulesAllocateThroughTheCountingOperatorNew) {
     EXPECT_GT(allocations.load() - before, 0);
 }
 
-TEST(FrameAllocations, NoneOnceRunning) {
+TEST_F(FrameAllocations, NoneOnceRunning) {
     struct Case {
         bench::Case id;
         int count;
