@@ -19,6 +19,9 @@ struct RunSettings {
     std::string hudPath; // PNG of the focus vessel's head-up display
     double hudAt = -1;   // s of simulation time; -1 = at the end
     unsigned viewportWidth = 1024, viewportHeight = 768;
+    std::string picturesDir = "."; // where the key script's pictures go
+    std::string labelsPath;        // names of vessels' parts for the timeline
+    std::string mapPath;           // PNG map of the vessels' tracks
 };
 
 // Each returns the process exit status: 0 success, 1 bad input.

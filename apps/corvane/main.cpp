@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
     runCmd->add_option("--hud", run.hudPath, "Draw the focus vessel's head-up display into FILE.png");
     runCmd->add_option("--hud-at", run.hudAt, "Simulation time of the head-up display picture (default: the end)")
         ->check(CLI::Range(0.0, 1e7));
+    runCmd->add_option("--pictures", run.picturesDir,
+                       "Folder for the key script's pictures (made when missing; default: the current folder)");
+    runCmd->add_option("--labels", run.labelsPath,
+                       "Names of vessels' animations, thrusters and lights, for the timeline");
+    runCmd->add_option("--map", run.mapPath, "Draw the vessels' tracks over the terrain into FILE.png");
     std::string viewport = "1024x768";
     runCmd->add_option("--viewport", viewport, "Size of the view in pixels, WxH")->capture_default_str();
 

@@ -19,7 +19,7 @@ TEST(KeyScript, ErrorsNameFileAndLine) {
         {"2 hold G\n1 release G\n", "k.txt:2: actions must be in time order"},
         {"1 press Ctrl+Banana\n", "k.txt:1: unknown key 'Banana'"},
         {"1 press Ctrl+\n", "k.txt:1: unknown key ''"},
-        {"1 jump\n", "k.txt:1: unknown action 'jump' (hold, release, press, focus, type, engine)"},
+        {"1 jump\n", "k.txt:1: unknown action 'jump' (hold, release, press, focus, type, engine, picture)"},
         {"1 focus\n", "k.txt:1: expected 'focus VESSEL'"},
         {"1 engine R 2\n", "k.txt:1: expected 'engine VESSEL LEVEL' with 0 <= LEVEL <= 1"},
     };
