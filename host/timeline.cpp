@@ -31,11 +31,16 @@ std::string idList(const char* kind, const std::vector<int>& ids) {
     return out;
 }
 
-// " (at 0.60)" when every value is the same, else "".
-std::string commonValue(const char* word, const std::vector<double>& values) {
-    if (values.empty() || std::any_of(values.begin(), values.end(), [&](double v) { return v != values[0]; }))
+// " (at 0.60)" when every value is the same, " (at 0.00, 1.00)" for up to
+// four different ones, else "".
+std::string values(const char* word, const std::vector<double>& list) {
+    const bool same = std::all_of(list.begin(), list.end(), [&](double v) { return v == list[0]; });
+    if (list.empty() || (!same && list.size() > 4))
         return "";
-    return std::string(" (") + word + " " + fixed(values[0]) + ")";
+    std::string out = std::string(" (") + word + " ";
+    for (size_t i = 0; i < (same ? 1 : list.size()); ++i)
+        out += (i ? ", " : "") + fixed(list[i]);
+    return out + ")";
 }
 
 } // namespace
@@ -126,7 +131,7 @@ void Timeline::watchAnimations(VesselWatch& w, const std::vector<double>& states
         }
     }
     if (!started.empty())
-        add(now, w.name, partNames(w.name, "anim", started) + " started" + commonValue("from", startedFrom));
+        add(now, w.name, partNames(w.name, "anim", started) + " started" + values("from", startedFrom));
     for (const auto& [time, ids] : stopped)
         stopEvent(w, time, ids);
 }
@@ -135,7 +140,7 @@ void Timeline::stopEvent(const VesselWatch& w, double time, const std::vector<in
     std::vector<double> at;
     for (int id : ids)
         at.push_back(w.animations[id].state);
-    add(time, w.name, partNames(w.name, "anim", ids) + " stopped" + commonValue("at", at));
+    add(time, w.name, partNames(w.name, "anim", ids) + " stopped" + values("at", at));
 }
 
 void Timeline::observe(const Simulation& sim) {
@@ -190,7 +195,7 @@ void Timeline::observe(const Simulation& sim) {
                 w.thrusters.push_back(level);
         }
         if (!on.empty())
-            add(now, v.name, partNames(v.name, "thruster", on) + " on" + commonValue("level", onLevels));
+            add(now, v.name, partNames(v.name, "thruster", on) + " on" + values("level", onLevels));
         if (!off.empty())
             add(now, v.name, partNames(v.name, "thruster", off) + " off");
         on.clear();

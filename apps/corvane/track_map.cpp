@@ -84,7 +84,9 @@ void placeLabel(cairo_t* cr, double x, double y, const std::string& name, std::v
     Box box{};
     for (const auto& o : offsets) {
         box = Box{x + o[0] - 2, y + o[1] - h, x + o[0] + w + 2, y + o[1] + 4};
-        if (std::none_of(placed.begin(), placed.end(), [&](const Box& b) { return b.overlaps(box); }))
+        const bool inside =
+            box.x0 >= kLeft && box.x1 <= kWidth - kRight && box.y0 >= kTop && box.y1 <= kHeight - kBottom;
+        if (inside && std::none_of(placed.begin(), placed.end(), [&](const Box& b) { return b.overlaps(box); }))
             break;
     }
     placed.push_back(box);
@@ -120,10 +122,11 @@ void TrackRecorder::sample(const host::Simulation& sim, double spacing) {
         const host::Vessel& v = *sim.byIndex(i);
         auto it = std::find_if(tracks.begin(), tracks.end(), [&](const Track& t) { return t.name == v.name; });
         if (it == tracks.end()) {
-            tracks.push_back(Track{v.name, {}, false});
+            tracks.push_back(Track{v.name, {}, false, v.status.surf_hgt});
             it = tracks.end() - 1;
         }
         it->gone = false;
+        it->highest = std::max(it->highest, v.status.surf_hgt);
         TrackPoint p{v.status.surf_lng, v.status.surf_lat};
         if (!it->points.empty()) {
             const TrackPoint& q = it->points.back();
@@ -276,11 +279,19 @@ bool drawTrackMap(const std::vector<Track>& tracks, const host::Simulation& sim,
         for (const TrackPoint& p : t.points)
             cairo_line_to(cr, frame.x(proj.east(p)), frame.y(proj.north(p)));
         cairo_stroke(cr);
+    }
+    // Start and end marks over every line.
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        const Track& t = tracks[k];
+        if (t.points.empty() || groundLength(t, proj) < kStoodStill)
+            continue;
+        const double* c = kRgb[k % kColours];
+        cairo_set_source_rgb(cr, c[0], c[1], c[2]);
         cairo_set_line_width(cr, 2);
         cairo_new_path(cr);
-        cairo_arc(cr, x0, y0, 6, 0, 2 * M_PI);
+        cairo_arc(cr, frame.x(proj.east(t.points.front())), frame.y(proj.north(t.points.front())), 6, 0, 2 * M_PI);
         cairo_stroke(cr);
-        cairo_arc(cr, x1, y1, 6, 0, 2 * M_PI);
+        cairo_arc(cr, frame.x(proj.east(t.points.back())), frame.y(proj.north(t.points.back())), 6, 0, 2 * M_PI);
         cairo_fill(cr);
     }
     // Names last, so no line covers them: at the end of each track.
@@ -327,8 +338,9 @@ bool drawTrackMap(const std::vector<Track>& tracks, const host::Simulation& sim,
             cairo_stroke(cr);
         }
         cairo_set_source_rgb(cr, 0, 0, 0);
-        std::string what =
-            t.name + (length < kStoodStill ? "" : "  " + format("%.0f m", length)) + (t.gone ? ", deleted" : "");
+        std::string what = t.name + (length < kStoodStill ? "" : "  " + format("%.0f m", length)) +
+                           (t.highest > 50 ? ", up to " + format("%.0f m", t.highest) + " high" : "") +
+                           (t.gone ? ", deleted" : "");
         text(cr, barX + 30, ly, what, 13);
     }
     ly += 34;

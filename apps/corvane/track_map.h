@@ -17,6 +17,7 @@ struct Track {
     std::string name;
     std::vector<TrackPoint> points; // where it was, a point when it had moved a little
     bool gone = false;              // deleted during the run
+    double highest = 0;             // m, its greatest height above the ground
 };
 
 // Collects the tracks while the run goes on.
