@@ -258,6 +258,10 @@ void Timeline::finish(const Simulation& sim) {
         for (const auto& [time, ids] : stopped)
             stopEvent(w, time, ids);
     }
+    std::string names;
+    for (size_t i = 0; i < sim.vesselCount(); ++i)
+        names += (i ? ", " : "") + sim.byIndex(i)->name;
+    add(sim.time(), "", "the run ends with " + (names.empty() ? std::string("no vessels") : names));
 }
 
 std::vector<TimelineEvent> Timeline::events() const {

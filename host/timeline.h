@@ -50,7 +50,8 @@ public:
     // frame.
     void observe(const Simulation& sim);
     // At the end of the run: animations that did not move in the last
-    // frame count as stopped at their last change.
+    // frame count as stopped at their last change; a last event names the
+    // vessels still there.
     void finish(const Simulation& sim);
     // The events so far, in time order (stable for equal times).
     std::vector<TimelineEvent> events() const;

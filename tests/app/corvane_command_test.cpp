@@ -99,6 +99,7 @@ TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
         "] Tower        arm HT, arm HF, arm BT, arm BF started (from 1.00, 0.00, 1.00, 0.00)\n",
         "] Tower        arm HT, arm HF, arm BT, arm BF stopped (at 0.00, 1.00, 0.00, 1.00)\n",
         "] Cam          takes the focus (from Rocket)\n",
+        "]              the run ends with Gantry, Tower, Rocket, Truck, Trailer1, Cam\n", // the camera is kept
     };
     size_t at = r.out.find("  timeline:\n");
     ASSERT_NE(at, std::string::npos) << r.out;
@@ -108,7 +109,6 @@ TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
         if (found != std::string::npos)
             at = found;
     }
-    EXPECT_EQ(r.out.find("Cam          deleted"), std::string::npos) << "the camera is kept";
     // Every picture is listed at the end and is a PNG file.
     for (const char* file : {"shots/truck-hud-1.png", "shots/truck-hud-2.png", "shots/camera-hud-1.png",
                              "shots/camera-hud-2.png", "shots/map.png"}) {

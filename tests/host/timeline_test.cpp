@@ -144,19 +144,20 @@ TEST_F(TimelineTest, AnimationsStartAndStopInGroups) {
         const char* text;
     };
     const Expected expected[] = {
-        // time  text (every event is the crate's)
+        // time  text (every event but the last is the crate's)
         {0.0, "has the focus"},
         {0.12, "anims 0-1 started (from 0.00)"},
         {0.32, "lid started (from 0.00)"},
         {0.52, "lid stopped (at 0.50)"},
         {1.0, "anims 0-1 stopped (at 0.98)"},
         {2.04, "anim 3 started (from 1.00)"},
+        {3.0, "the run ends with Crate"},
     };
     std::vector<host::TimelineEvent> events = timeline.events();
     ASSERT_EQ(events.size(), std::size(expected)) << show(events);
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_NEAR(events[i].time, expected[i].time, 1e-9) << show(events);
-        EXPECT_EQ(events[i].vessel, "Crate") << show(events);
+        EXPECT_EQ(events[i].vessel, i + 1 < events.size() ? "Crate" : "") << show(events);
         EXPECT_EQ(events[i].text, expected[i].text) << show(events);
     }
 }
