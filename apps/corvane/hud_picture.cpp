@@ -1,6 +1,7 @@
 #include "hud_picture.h"
 
 #include <cairo.h>
+#include <cstdint>
 #include <cstdio>
 
 #include "host/simulation.h"
@@ -9,6 +10,25 @@
 namespace {
 
 constexpr double kCaption = 40; // pixels, the strip beneath the display
+
+// Lightness (0..1) of what is drawn on a transparent picture, weighted by
+// its opacity; 0 for an empty picture.
+double meanLightness(cairo_surface_t* picture) {
+    cairo_surface_flush(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    double sum = 0, weight = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Premultiplied ARGB: the colour channels already carry the alpha.
+            uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+            double a = (p >> 24) / 255.0;
+            sum += (0.30 * ((p >> 16) & 0xff) + 0.59 * ((p >> 8) & 0xff) + 0.11 * (p & 0xff)) / 255.0;
+            weight += a;
+        }
+    return weight > 0 ? sum / weight : 0;
+}
 
 } // namespace
 
@@ -28,13 +48,15 @@ bool captureHudPicture(host::Simulation& sim, const std::string& path, std::stri
     const int w = cairo_image_surface_get_width(hud), h = cairo_image_surface_get_height(hud);
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h + static_cast<int>(kCaption));
     cairo_t* cr = cairo_create(out);
-    // A hazy sky over grey ground stands for the view behind the display:
-    // light enough for dark colours, dark enough for white.
+    // A sky over ground stands for the view behind the display: dark
+    // behind light drawings, light behind dark ones.
+    const bool light = meanLightness(hud) > 0.5;
+    const double top = light ? 0.16 : 0.70, horizon = light ? 0.30 : 0.58, ground = light ? 0.20 : 0.46;
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.62, 0.66, 0.72);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.50, 0.52, 0.56);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.38, 0.40, 0.34);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0.30, 0.31, 0.27);
+    cairo_pattern_add_color_stop_rgb(sky, 0, top * 0.9, top * 0.95, top * 1.1);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, horizon * 0.95, horizon * 0.97, horizon * 1.05);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, ground, ground * 1.05, ground * 0.9);
+    cairo_pattern_add_color_stop_rgb(sky, 1, ground * 0.8, ground * 0.84, ground * 0.72);
     cairo_set_source(cr, sky);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_fill(cr);

@@ -1,6 +1,6 @@
 // The key script's pictures (`picture FILE.png`): the focus vessel's
-// head-up display over a dark backdrop, with a caption strip beneath it
-// saying whose display it is and when, so it reads on its own.
+// head-up display over a backdrop that sets off its colours, with a caption
+// strip beneath it saying whose display it is and when.
 #pragma once
 
 #include <string>
