@@ -165,7 +165,8 @@ def main():
         else:
             ax.plot(times, [r[what] for r in rows], linewidth=2, label=vessel)
             ax.set_ylabel(UNITS[what])
-        ax.set_title(f"{vessel}: {'animations' if what == 'anims' else what}", loc="left", fontsize=11)
+        title = {"anims": "animations", "thrusters": "thrusters", "alt": "height", "speed": "ground speed"}[what]
+        ax.set_title(f"{vessel}: {title}", loc="left", fontsize=11)
         ax.grid(True, axis="x", alpha=0.3)
         for t, _ in marks:
             ax.axvline(t, color="0.4", linestyle="--", linewidth=1)
