@@ -62,16 +62,16 @@ def parse_ids(text):
     return ids
 
 
-def parse_panel(spec):
-    parts = spec.split(":")
+def parse_panel(panel):
+    parts = panel.split(":")
     ok = len(parts) >= 2 and parts[1] in UNITS and (len(parts) == 2 or parts[1] in KIND) and len(parts) <= 4
     if not ok or (len(parts) == 4 and parts[3] != "lanes"):
-        sys.exit(f"plot_trace: bad panel '{spec}' (VESSEL:anims[:IDS[:lanes]], VESSEL:thrusters[:IDS[:lanes]], "
+        sys.exit(f"plot_trace: bad panel '{panel}' (VESSEL:anims[:IDS[:lanes]], VESSEL:thrusters[:IDS[:lanes]], "
                  "VESSEL:alt, VESSEL:speed)")
     try:
         ids = parse_ids(parts[2]) if len(parts) >= 3 and parts[2] else None
     except ValueError:
-        sys.exit(f"plot_trace: bad ids in '{spec}'")
+        sys.exit(f"plot_trace: bad ids in '{panel}'")
     return parts[0], parts[1], ids, len(parts) == 4
 
 
