@@ -131,7 +131,7 @@ def main():
 
     heights = [0.9] + [max(2.2, 0.4 * series(v, w, ids)) if lanes else 2.2 for v, w, ids, lanes in panels]
     fig, axes = plt.subplots(len(panels) + 1, 1, sharex=True, figsize=(13, sum(heights) + 1.0),
-                             gridspec_kw={"height_ratios": heights}, squeeze=False)
+                             height_ratios=heights, squeeze=False)
     strip, axes = axes[0, 0], axes[1:, 0]
     styles = ["-", "--", "-.", ":"]
     for ax, (vessel, what, ids, lanes) in zip(axes, panels):
