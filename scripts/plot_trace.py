@@ -173,13 +173,18 @@ def main():
     # The marks' names in a strip above the panels.
     strip.axis("off")
     strip.set_ylim(0, 1)
-    last, raised = -1e300, False
+    # Each name on the lowest row where it covers no name before it.
+    renderer = fig.canvas.get_renderer()
+    rows = [[], [], []]  # extents of the names on each row, in pixels
     for t, text in merge_marks(marks):
-        # A name close after another goes higher, so the two do not overlap.
-        raised = t - last < 10 and not raised
-        last = t
-        strip.axvline(t, ymax=0.25, color="0.4", linestyle="--", linewidth=1)
-        strip.text(t, 0.6 if raised else 0.3, text, rotation=20, fontsize=9, color="0.2", ha="left", va="bottom")
+        strip.axvline(t, ymax=0.12, color="0.4", linestyle="--", linewidth=1)
+        for row, taken in enumerate(rows):
+            label = strip.text(t, 0.15 + 0.3 * row, text, fontsize=9, color="0.2", ha="left", va="bottom")
+            box = label.get_window_extent(renderer)
+            if all(box.x0 > b.x1 + 6 or box.x1 < b.x0 - 6 for b in taken) or row == len(rows) - 1:
+                taken.append(box)
+                break
+            label.remove()
     axes[-1].set_xlabel("simulation time (s)")
     if args.title:
         fig.suptitle(args.title, fontsize=14, fontweight="bold", x=0.01, ha="left")
