@@ -8,7 +8,7 @@ namespace {
 constexpr DWORD kHudBackdrop = 0x00402818; // 0xAABBGGRR: opaque, RGB (24, 40, 64)
 } // namespace
 
-bool captureHud(host::Simulation& sim, const std::string& path, std::string* error) {
+bool captureHud(host::Simulation& sim, const std::string& path, std::string* error, bool backdrop) {
     host::Vessel* focus = sim.focus();
     if (!focus || !focus->object) {
         *error = "no vessel has the focus";
@@ -23,7 +23,6 @@ bool captureHud(host::Simulation& sim, const std::string& path, std::string* err
         static_cast<VESSEL3*>(focus->object)->clbkDrawHUD(1, &spec, &pad);
         sim.acting = nullptr;
     }
-    // Over a dark blue backdrop that stands in for the view, so that light
-    // drawings stay visible in an image viewer.
-    return host::renderPng(pad.ops(), w, h, path, error, kHudBackdrop);
+    return host::renderPng(pad.ops(), w, h, path, error,
+                           backdrop ? std::optional<DWORD>(kHudBackdrop) : std::nullopt);
 }

@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    runCmd->add_option("--pictures", run.picturesDir,
+                       "Folder for the key script's pictures (made when missing; default: the current folder)");
+    runCmd->add_option("--labels", run.labelsPath,
+                       "Names of vessels' animations, thrusters and lights, for the timeline");
+    runCmd->add_option("--map", run.mapPath, "Draw the vessels' tracks over the terrain into FILE.png");
     std::string viewport = "1024x768";
     runCmd->add_option("--viewport", viewport, "Size of the view in pixels, WxH")->capture_default_str();
 

@@ -15,8 +15,11 @@
 #include "host/key_script.h"
 #include "host/simulation.h"
 #include "host/text.h"
+#include "host/timeline.h"
 #include "host/trace.h"
 #include "hud_capture.h"
+#include "hud_picture.h"
+#include "track_map.h"
 
 namespace {
 
@@ -71,7 +74,13 @@ void printPreloaded(const host::Simulation& sim) {
     }
 }
 
-void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
+// A picture written during the run.
+struct Picture {
+    std::string what, path;
+};
+
+void printSummary(host::Simulation& sim, const RunSettings& s, long frames,
+                  const std::vector<host::TimelineEvent>& timeline, const std::vector<Picture>& pictures) {
     std::printf("corvane: ran %s for %.2f s of simulation time (%ld frames of %g s)\n", s.scenario.c_str(),
                 sim.time(), frames, sim.step());
     std::printf("  body %s, radius %.0f m, terrain %s\n", sim.body().name.c_str(), sim.body().radius,
@@ -87,6 +96,9 @@ void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
                     degrees(st.surf_lat), degrees(st.surf_hdg), st.surf_hgt, v->distance);
     }
     printPreloaded(sim);
+    std::printf("  timeline:\n");
+    for (const host::TimelineEvent& e : timeline)
+        std::printf("    [%8.2f s] %-12s %s\n", e.time, e.vessel.c_str(), e.text.c_str());
     if (!s.logPath.empty())
         std::printf("  log: %s (%zu lines)\n", s.logPath.c_str(), sim.logLines().size());
     for (const auto& [what, path] : {std::pair<const char*, std::string>{"journal", s.journalPath},
@@ -95,6 +107,8 @@ void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
                                      {"saved scenario", s.savePath}})
         if (!path.empty() && path != "-")
             std::printf("  %s: %s\n", what, path.c_str());
+    for (const Picture& p : pictures)
+        std::printf("  %s: %s\n", p.what.c_str(), p.path.c_str());
     if (!sim.warnings.empty())
         std::printf("  %zu warning%s (see above)\n", sim.warnings.size(), sim.warnings.size() == 1 ? "" : "s");
 }
@@ -169,6 +183,12 @@ void saveScenario(const host::Simulation& sim, const std::string& path) {
     }
 }
 
+std::string pictureFile(const std::string& dir, const std::string& name) {
+    if (name.empty() || name[0] == '/' || dir.empty() || dir == ".")
+        return name;
+    return dir + "/" + name;
+}
+
 } // namespace
 
 int runScenario(const RunSettings& s, const std::string& exeDir) {
@@ -202,6 +222,13 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         host::TraceWriter trace(files.trace, s.traceEvery);
         StatusPrinter status(quiet);
         trace.frame(sim, 0);
+        host::Timeline timeline(s.labelsPath.empty() ? host::Labels{} : host::Labels::load(s.labelsPath));
+        timeline.observe(sim);
+        TrackRecorder tracks;
+        tracks.sample(sim);
+        std::vector<Picture> pictures;
+        if (!s.picturesDir.empty() && s.picturesDir != ".")
+            mkdir(s.picturesDir.c_str(), 0777); // an existing folder is fine; a failure shows when writing
 
         const double end = s.time - sim.step() * 1e-3;
         const bool progress = isatty(2) && s.time / sim.step() > 2000;
@@ -209,11 +236,25 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         long frames = 0;
         int shown = -1;
         while (sim.time() < end) {
-            if (keys)
+            if (keys) {
                 keys->apply(sim, sim.time());
+                timeline.observe(sim);
+                for (const std::string& name : keys->pictures()) {
+                    std::string path = pictureFile(s.picturesDir, name), error;
+                    std::string whose = sim.focus() ? sim.focus()->name : "no vessel";
+                    char when[32];
+                    std::snprintf(when, sizeof when, "%.2f s", sim.time());
+                    if (captureHudPicture(sim, path, &error))
+                        pictures.push_back(Picture{"head-up display of " + whose + " at " + when, path});
+                    else
+                        sim.warn(path + ": " + error);
+                }
+            }
             sim.frame();
             ++frames;
             trace.frame(sim, frames);
+            timeline.observe(sim);
+            tracks.sample(sim);
             status.frame(sim, false);
             if (!hudDone && s.hudAt >= 0 && sim.time() >= s.hudAt - sim.step() * 1e-3) {
                 std::string error;
@@ -230,6 +271,13 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         if (progress)
             std::fprintf(stderr, "\r%40s\r", "");
         status.frame(sim, true);
+        timeline.finish(sim);
+        if (!s.mapPath.empty()) {
+            std::string error;
+            if (!drawTrackMap(tracks.tracks, sim, "Tracks of " + nameOf(s.scenario), s.mapPath, &error))
+                throw host::Error(s.mapPath + ": " + error);
+            pictures.push_back(Picture{"map of the tracks", s.mapPath});
+        }
         if (!hudDone) {
             std::string error;
             if (!captureHud(sim, s.hudPath, &error))
@@ -238,7 +286,7 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         if (!s.savePath.empty())
             saveScenario(sim, s.savePath);
         if (!quiet)
-            printSummary(sim, s, frames);
+            printSummary(sim, s, frames, timeline.events(), pictures);
         sim.journal().streamTo(nullptr);
         return 0;
     } catch (const std::exception& e) {

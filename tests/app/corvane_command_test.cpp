@@ -126,6 +126,57 @@ TEST_F(CorvaneCommand, ADriveAtConstantSpeedEndsWhereTheClosedFormSays) {
     }
 }
 
+TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
+    const std::string scenarios = examples() + "/Scenarios/";
+    Result r = corvane("run '" + scenarios + "showcase.scn' --keys '" + scenarios + "showcase.keys' --labels '" +
+                       scenarios + "showcase.labels' --time 90 --pictures shots --map shots/map.png");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The main events, in this order, each on a line of its own.
+    const char* story[] = {
+        "] Gantry       has the focus\n",
+        "] Trailer1     attached to Truck\n",
+        "] Gantry       PTF3 started (from 0.00)\n",
+        "] Tower        lamps on (level 1.00)\n",
+        "] Truck        lights 0-3 on\n",
+        "] Trailer1     released from Truck\n",
+        "] Gantry       PTF3 left half, PTF3 right half stopped (at 1.00)\n",
+        "] Gantry       tower started (from 1.00)\n",
+        "] Gantry       tower stopped (at 0.00)\n",
+        "] Rocket       takes the focus (from Gantry)\n",
+        "] Rocket       main engine lit (level 1.00)\n",
+        "] Tower        vent off\n",
+        "] Tower        arm HT, arm HF, arm BT, arm BF started (from 1.00, 0.00, 1.00, 0.00)\n",
+        "] Tower        arm HT, arm HF, arm BT, arm BF stopped (at 0.00, 1.00, 0.00, 1.00)\n",
+        "] Cam          takes the focus (from Rocket)\n",
+        "]              the run ends with Gantry, Tower, Rocket, Truck, Trailer1, Cam\n", // the camera is kept
+    };
+    size_t at = r.out.find("  timeline:\n");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    for (const char* event : story) {
+        size_t found = r.out.find(event, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << event << r.out.substr(at);
+        if (found != std::string::npos)
+            at = found;
+    }
+    // Every picture is listed at the end and is a PNG file.
+    for (const char* file : {"shots/truck-hud-1.png", "shots/truck-hud-2.png", "shots/camera-hud-1.png",
+                             "shots/camera-hud-2.png", "shots/map.png"}) {
+        EXPECT_NE(r.out.find(std::string(": ") + file + "\n"), std::string::npos) << file << " not listed:\n"
+                                                                                  << r.out;
+        EXPECT_EQ(read(file).substr(0, 8), "\x89PNG\r\n\x1a\n") << file;
+    }
+}
+
+TEST_F(CorvaneCommand, APictureThatCannotBeTakenIsAWarning) {
+    writeConfig("Crate", "");
+    writeFile("Scenarios/crate.scn", "VESSEL A Crate\nEND\n");
+    writeFile("Scenarios/crate.keys", "0.1 picture no/such/folder/a.png\n");
+    Result r = corvane("run Scenarios/crate.scn --keys Scenarios/crate.keys --time 0.2");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("corvane: no/such/folder/a.png: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  1 warning (see above)"), std::string::npos) << r.out;
+}
+
 TEST_F(CorvaneCommand, BadInputGivesOneLineAndStatusOne) {
     writeConfig("Ghost", "NoSuchModule");
     writeConfig("Crate", "");
