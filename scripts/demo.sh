@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds corvane and the modules, then runs the showcase: all four modules
 # at once on a launch pad among hills (examples/Scenarios/showcase.scn with
-# its key script), and draws its pictures into build/showcase/.
+# its key script), and draws its pictures into build/showcase/. Then drives
+# the three kinds of Roverkin vehicle (examples/Scenarios/drive.scn).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,3 +17,8 @@ mkdir -p "$out"
   --labels examples/Scenarios/showcase.labels -o "$out/timeline.png" \
   --title "Showcase: umbilical tower arms, vent and lamps, and service gantry parts against time"
 echo "  plot of the tower and the gantry against time: $out/timeline.png"
+
+echo
+echo "== Driving: a car on hills, a truck driven from the car's keyboard, then a motorcycle"
+./build/corvane run examples/Scenarios/drive.scn --keys examples/Scenarios/drive.keys --time 50 \
+  --labels examples/Scenarios/drive.labels --hud "$out/car-hud.png" --hud-at 3 --log "$out/drive.log"
