@@ -58,6 +58,13 @@ long allocationsOver(bench::Case id, int frames, int count = 1) {
 // run in a folder of our own.
 class FrameAllocations : public ::testing::Test {
 protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer brings its own operator new, which modules built
+        // with it bind to while this program's delete is bound to ours.
+        GTEST_SKIP() << "counting allocations needs a build without AddressSanitizer";
+#endif
+    }
     static void SetUpTestSuite() {
         char made[] = "/tmp/corvane-alloc-XXXXXX";
         ASSERT_NE(mkdtemp(made), nullptr);
