@@ -37,7 +37,11 @@ template <class F> static void resolve(void* handle, const char* name, F& out) {
 }
 
 static void* dlopen(const char* path, int) {
-    std::string native = path;
+    // A full path with backslashes, as LoadLibraryEx wants it with
+    // LOAD_WITH_ALTERED_SEARCH_PATH.
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
+    std::string native = n > 0 && n < sizeof full ? std::string(full, n) : std::string(path);
     for (char& c : native)
         if (c == '/')
             c = '\\';

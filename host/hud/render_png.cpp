@@ -259,7 +259,7 @@ bool renderPng(const std::vector<Op>& ops, int width, int height, const std::str
 #if defined(CORVANE_NO_PNG)
     } else {
         // A build without the painter (no cairo: the Windows build).
-        message = "cannot write " + path + ": this build has no PNG painter";
+        message = "this build has no PNG painter";
         (void)ops;
 #else
     } else if (cairo_surface_t* surface = paint(ops, width, height, message)) {
