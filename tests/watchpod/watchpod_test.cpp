@@ -96,7 +96,7 @@ protected:
                                          {WATCHPOD_PROBE_DIR, "ProbeClock3"}}) {
             std::string file = host::moduleFileName(name);
 #if defined(_WIN32)
-            // A copy: the loader tells libraries apart by their file name.
+            // A copy: making a symbolic link needs a privilege on Windows.
             ASSERT_TRUE(std::filesystem::copy_file(from + "/" + file, dir + "/" + file)) << file;
 #else
             ASSERT_EQ(symlink((from + "/" + file).c_str(), (dir + "/" + file).c_str()), 0) << file;
