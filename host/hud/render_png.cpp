@@ -261,6 +261,7 @@ bool renderPng(const std::vector<Op>& ops, int width, int height, const std::str
         // A build without the painter (no cairo: the Windows build).
         message = "this build has no PNG painter";
         (void)ops;
+        (void)path;
 #else
     } else if (cairo_surface_t* surface = paint(ops, width, height, message)) {
         std::string part = path + ".part";
