@@ -30,7 +30,8 @@ struct Module {
     static void unload(Module* module);
 };
 
-// File name of a module library on this platform: "Roverkin.so".
+// File name of a module library on this platform: "Roverkin.so" ("Roverkin.dll"
+// on Windows).
 std::string moduleFileName(const std::string& name);
 
 } // namespace host

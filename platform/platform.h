@@ -33,7 +33,6 @@ short asyncKeyState(int virtualKey);
 // Defined by the module frame. Returns nonzero for success.
 int moduleLibraryEntry(HINSTANCE self, DWORD reason, void* reserved);
 
-#if !defined(_WIN32)
-// The stand-in host's physical keyboard (Linux only), as asyncKeyState.
+// The stand-in host's physical keyboard, as asyncKeyState. The modules read
+// it on Linux only; on Windows they read the real keyboard.
 extern "C" CVAPI short cvhostAsyncKeyState(int virtualKey);
-#endif

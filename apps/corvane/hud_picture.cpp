@@ -1,12 +1,15 @@
 #include "hud_picture.h"
 
+#if !defined(CORVANE_NO_PNG)
 #include <cairo.h>
+#endif
 #include <cstdint>
 #include <cstdio>
 
 #include "host/simulation.h"
 #include "hud_capture.h"
 
+#if !defined(CORVANE_NO_PNG)
 namespace {
 
 constexpr double kCaption = 40; // pixels, the strip beneath the display
@@ -31,8 +34,14 @@ double meanLightness(cairo_surface_t* picture) {
 }
 
 } // namespace
+#endif // !CORVANE_NO_PNG
 
 bool captureHudPicture(host::Simulation& sim, const std::string& path, std::string* error) {
+#if defined(CORVANE_NO_PNG)
+    (void)sim, (void)path;
+    *error = "this build has no PNG painter";
+    return false;
+#else
     // The display alone (transparent where nothing is drawn), then laid
     // over the backdrop.
     const std::string layer = path + ".hud.part";
@@ -87,4 +96,5 @@ bool captureHudPicture(host::Simulation& sim, const std::string& path, std::stri
         return false;
     }
     return true;
+#endif
 }

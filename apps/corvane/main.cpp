@@ -8,9 +8,28 @@
 
 #include "commands.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace {
 
 std::string executableDir() {
+#if defined(_WIN32)
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n == 0 || n >= sizeof path)
+        return ".";
+    std::string p(path, n);
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    return p.substr(0, p.rfind('/'));
+#else
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0)
@@ -18,6 +37,7 @@ std::string executableDir() {
     path[n] = '\0';
     std::string p = path;
     return p.substr(0, p.rfind('/'));
+#endif
 }
 
 } // namespace
@@ -26,6 +46,8 @@ int main(int argc, char** argv) {
     CLI::App app{"corvane: runs Corvane scenarios with vessel modules in a stand-in host.\n"
                  "Exit status: 0 success, 1 bad input (files, modules), 2 bad command line."};
     app.require_subcommand(1);
+    // Options begin with '-' everywhere: "/path/x.scn" is a file on Windows too.
+    app.allow_windows_style_options(false);
 
     RunSettings run;
     CLI::App* runCmd = app.add_subcommand("run", "Run a scenario and report what happened");

@@ -1,12 +1,15 @@
 #include "track_map.h"
 
 #include <algorithm>
+#if !defined(CORVANE_NO_PNG)
 #include <cairo.h>
+#endif
 #include <cmath>
 #include <cstdio>
 
 #include "host/simulation.h"
 
+#if !defined(CORVANE_NO_PNG)
 namespace {
 
 constexpr int kWidth = 1200, kHeight = 900;                         // pixels
@@ -113,6 +116,7 @@ std::string format(const char* f, double v) {
 }
 
 } // namespace
+#endif // !CORVANE_NO_PNG
 
 void TrackRecorder::sample(const host::Simulation& sim, double spacing) {
     for (Track& t : tracks)
@@ -140,6 +144,11 @@ void TrackRecorder::sample(const host::Simulation& sim, double spacing) {
 
 bool drawTrackMap(const std::vector<Track>& tracks, const host::Simulation& sim, const std::string& title,
                   const std::string& path, std::string* error) {
+#if defined(CORVANE_NO_PNG)
+    (void)tracks, (void)sim, (void)title, (void)path;
+    *error = "this build has no PNG painter";
+    return false;
+#else
     const host::Body& body = sim.body();
     const host::Terrain& terrain = body.terrain;
     // The reference point: the terrain's own, else the first vessel's start.
@@ -371,4 +380,5 @@ bool drawTrackMap(const std::vector<Track>& tracks, const host::Simulation& sim,
         return false;
     }
     return true;
+#endif
 }

@@ -1,6 +1,8 @@
 // Painting of recorded drawing calls into a PNG file.
 #include <algorithm>
+#if !defined(CORVANE_NO_PNG)
 #include <cairo.h>
+#endif
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +41,7 @@ void appendUtf8(std::string& out, unsigned c) {
     }
 }
 
+#if !defined(CORVANE_NO_PNG)
 void setColour(cairo_t* cr, DWORD colour) {
     unsigned alpha = (colour >> 24) & 0xff;
     cairo_set_source_rgba(cr, (colour & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0,
@@ -247,6 +250,7 @@ cairo_surface_t* paint(const std::vector<Op>& ops, int width, int height, std::o
     cairo_surface_flush(surface);
     return surface;
 }
+#endif // !CORVANE_NO_PNG
 
 } // namespace
 
@@ -273,6 +277,14 @@ bool renderPng(const std::vector<Op>& ops, int width, int height, const std::str
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         message = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
                   " is outside 1x1..32767x32767 pixels";
+#if defined(CORVANE_NO_PNG)
+    } else {
+        // A build without the painter (no cairo: the Windows build).
+        message = "this build has no PNG painter";
+        (void)ops;
+        (void)path;
+        (void)backdrop;
+#else
     } else if (cairo_surface_t* surface = paint(ops, width, height, backdrop, message)) {
         std::string part = path + ".part";
         cairo_status_t status = cairo_surface_write_to_png(surface, part.c_str());
@@ -286,6 +298,7 @@ bool renderPng(const std::vector<Op>& ops, int width, int height, const std::str
         } else {
             ok = true;
         }
+#endif
     }
     if (!ok && error) {
         *error = message;

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 
 #include "host_fixture.h"
 
@@ -21,8 +23,22 @@ struct Result {
 class CorvaneCommand : public HostFixture {
 protected:
     Result corvane(const std::string& arguments) {
+#if defined(_WIN32)
+        // The command processor there is cmd.exe: double quotes, and
+        // backslashes in the paths it reads itself.
+        auto native = [](std::string path) {
+            std::replace(path.begin(), path.end(), '/', '\\');
+            return path;
+        };
+        std::string quoted = arguments;
+        std::replace(quoted.begin(), quoted.end(), '\'', '"');
+        std::string command =
+            "cd /d \"" + native(root()) + "\" && \"" + native(CORVANE_BIN ".exe") + "\" " + quoted + " 2>&1";
+        FILE* p = _popen(command.c_str(), "r");
+#else
         std::string command = "cd '" + root() + "' && '" CORVANE_BIN "' " + arguments + " 2>&1";
         FILE* p = popen(command.c_str(), "r");
+#endif
         Result r{-1, ""};
         if (!p)
             return r;
@@ -30,8 +46,12 @@ protected:
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
             r.out.append(buf, n);
+#if defined(_WIN32)
+        r.status = _pclose(p); // the exit status of the command
+#else
         int status = pclose(p);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
         return r;
     }
     std::string read(const std::string& relativePath) {
@@ -40,7 +60,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    static std::string examples() { return std::string(CORVANE_SOURCE_DIR) + "/examples"; }
+    static std::string examples() {
+        return std::string(CORVANE_SOURCE_DIR) + "/examples";
+    }
 };
 
 TEST_F(CorvaneCommand, RunsTheShippedExample) {

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#if defined(_WIN32)
+#include <filesystem>
+#else
 #include <unistd.h>
+#endif
 #include <vector>
 
 #include "corvane.h"
@@ -91,7 +95,12 @@ protected:
                                          {WATCHPOD_PROBE_DIR, "ProbeClock2"},
                                          {WATCHPOD_PROBE_DIR, "ProbeClock3"}}) {
             std::string file = host::moduleFileName(name);
+#if defined(_WIN32)
+            // A copy: making a symbolic link needs a privilege on Windows.
+            ASSERT_TRUE(std::filesystem::copy_file(from + "/" + file, dir + "/" + file)) << file;
+#else
             ASSERT_EQ(symlink((from + "/" + file).c_str(), (dir + "/" + file).c_str()), 0) << file;
+#endif
         }
         options.modulesDir = dir;
         writeConfig("Watchpod", "Watchpod");
