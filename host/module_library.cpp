@@ -106,6 +106,27 @@ Module* Module::load(const std::string& path, const std::string& name) {
     return m;
 }
 
+void* openLibrary(const std::string& path, std::string* error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle && error) {
+        const char* why = dlerror();
+        *error = why ? why : path;
+    }
+    return handle;
+}
+
+void* librarySymbol(void* handle, const char* name) {
+    void* symbol = nullptr;
+    if (handle && name)
+        resolve(handle, name, symbol);
+    return symbol;
+}
+
+void closeLibrary(void* handle) {
+    if (handle)
+        dlclose(handle);
+}
+
 void Module::unload(Module* module) {
     if (!module)
         return;

@@ -34,4 +34,13 @@ struct Module {
 // on Windows).
 std::string moduleFileName(const std::string& name);
 
+// The system's loader, for libraries that are not vessel modules (a
+// preloaded sound library). openLibrary loads a library with all its
+// symbols resolved and returns its handle, or null with the loader's
+// message in *error; librarySymbol finds an export of that library alone
+// (null when absent); closeLibrary drops the reference openLibrary took.
+void* openLibrary(const std::string& path, std::string* error);
+void* librarySymbol(void* handle, const char* name);
+void closeLibrary(void* handle);
+
 } // namespace host

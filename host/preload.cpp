@@ -1,10 +1,11 @@
 // Libraries loaded into the host's process before the vessels are created
 // (scenario line PRELOAD, `corvane run --preload`), such as the sound
 // library that the umbilical tower looks up by module name.
-#include <dlfcn.h>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include "host/error.h"
+#include "host/module_library.h"
 #include "host/simulation.h"
 
 namespace host {
@@ -12,13 +13,13 @@ namespace host {
 namespace {
 
 bool isFile(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
 }
 
 // The file a PRELOAD names: a path as it is, a name in the modules folder.
 std::string resolve(const std::string& library, const std::string& modulesDir) {
-    if (library.find('/') != std::string::npos) {
+    if (library.find_first_of("/\\") != std::string::npos) {
         if (!isFile(library))
             throw Error("library '" + library + "' not found");
         return library;
@@ -36,7 +37,7 @@ std::string resolve(const std::string& library, const std::string& modulesDir) {
 std::vector<std::string> PreloadedLibrary::report() const {
     std::vector<std::string> lines;
     typedef const char* (*ReportLine)(int);
-    ReportLine reportLine = handle ? reinterpret_cast<ReportLine>(dlsym(handle, "cvhostReportLine")) : nullptr;
+    ReportLine reportLine = reinterpret_cast<ReportLine>(librarySymbol(handle, "cvhostReportLine"));
     if (!reportLine)
         return lines;
     for (int i = 0; i < 100000; ++i) {
@@ -50,14 +51,13 @@ std::vector<std::string> PreloadedLibrary::report() const {
 
 void Simulation::preload(const std::string& library) {
     std::string path = resolve(library, options.modulesDir);
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        throw Error("library '" + library + "' cannot be loaded: " + (why ? why : path));
-    }
+    std::string why;
+    void* handle = openLibrary(path, &why);
+    if (!handle)
+        throw Error("library '" + library + "' cannot be loaded: " + why);
     for (const PreloadedLibrary& loaded : preloadedLibraries)
         if (loaded.handle == handle) {
-            dlclose(handle); // the reference this call took; the first stays
+            closeLibrary(handle); // the reference this call took; the first stays
             return;
         }
     preloadedLibraries.push_back(PreloadedLibrary{library, path, handle});
@@ -65,7 +65,7 @@ void Simulation::preload(const std::string& library) {
 
 void Simulation::unloadPreloaded() {
     for (auto it = preloadedLibraries.rbegin(); it != preloadedLibraries.rend(); ++it)
-        dlclose(it->handle);
+        closeLibrary(it->handle);
     preloadedLibraries.clear();
 }
 
