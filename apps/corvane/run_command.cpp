@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -227,8 +229,10 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         TrackRecorder tracks;
         tracks.sample(sim);
         std::vector<Picture> pictures;
-        if (!s.picturesDir.empty() && s.picturesDir != ".")
-            mkdir(s.picturesDir.c_str(), 0777); // an existing folder is fine; a failure shows when writing
+        if (!s.picturesDir.empty() && s.picturesDir != ".") {
+            std::error_code ignored; // an existing folder is fine; a failure shows when writing
+            std::filesystem::create_directories(s.picturesDir, ignored);
+        }
 
         const double end = s.time - sim.step() * 1e-3;
         const bool progress = isatty(2) && s.time / sim.step() > 2000;
