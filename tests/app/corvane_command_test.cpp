@@ -150,8 +150,13 @@ TEST_F(CorvaneCommand, ADriveAtConstantSpeedEndsWhereTheClosedFormSays) {
 
 TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
     const std::string scenarios = examples() + "/Scenarios/";
+#if defined(CORVANE_NO_PNG)
+    const std::string pictures = ""; // the key script's pictures are warnings in a build without the painter
+#else
+    const std::string pictures = " --pictures shots --map shots/map.png";
+#endif
     Result r = corvane("run '" + scenarios + "showcase.scn' --keys '" + scenarios + "showcase.keys' --labels '" +
-                       scenarios + "showcase.labels' --time 90 --pictures shots --map shots/map.png");
+                       scenarios + "showcase.labels' --time 90" + pictures);
     ASSERT_EQ(r.status, 0) << r.out;
     // The main events, in this order, each on a line of its own.
     const char* story[] = {
@@ -180,6 +185,7 @@ TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
         if (found != std::string::npos)
             at = found;
     }
+#if !defined(CORVANE_NO_PNG)
     // Every picture is listed at the end and is a PNG file.
     for (const char* file : {"shots/truck-hud-1.png", "shots/truck-hud-2.png", "shots/camera-hud-1.png",
                              "shots/camera-hud-2.png", "shots/map.png"}) {
@@ -187,6 +193,7 @@ TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
                                                                                   << r.out;
         EXPECT_EQ(read(file).substr(0, 8), "\x89PNG\r\n\x1a\n") << file;
     }
+#endif
 }
 
 TEST_F(CorvaneCommand, APictureThatCannotBeTakenIsAWarning) {
