@@ -4,12 +4,19 @@
 // loaded into the process.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <link.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
+#include <system_error>
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <link.h>
+#endif
 
 namespace soundtest {
 
@@ -17,21 +24,24 @@ namespace soundtest {
 class WorkingDirectory {
 public:
     explicit WorkingDirectory(const std::string& dir) {
-        char buffer[4096];
-        if (getcwd(buffer, sizeof buffer))
-            previous = buffer;
-        entered = chdir(dir.c_str()) == 0;
+        std::error_code e;
+        previous = std::filesystem::current_path(e);
+        std::filesystem::current_path(dir, e);
+        entered = !e;
     }
     ~WorkingDirectory() {
-        if (!previous.empty() && chdir(previous.c_str()) != 0)
-            std::perror(previous.c_str());
+        std::error_code e;
+        if (!previous.empty())
+            std::filesystem::current_path(previous, e);
+        if (e)
+            std::perror(previous.string().c_str());
     }
     WorkingDirectory(const WorkingDirectory&) = delete;
     WorkingDirectory& operator=(const WorkingDirectory&) = delete;
     bool ok() const { return entered; }
 
 private:
-    std::string previous;
+    std::filesystem::path previous;
     bool entered = false;
 };
 
@@ -52,7 +62,8 @@ inline std::string entry(const std::string& message) {
 }
 
 inline bool fileExists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
 }
 
 inline std::string readFile(const std::string& path) {
@@ -64,6 +75,11 @@ inline std::string readFile(const std::string& path) {
 
 // Whether a shared object with that file name (e.g. "CorvaneSound.so") is
 // mapped into the process.
+#if defined(_WIN32)
+inline bool loaded(const char* fileName) {
+    return GetModuleHandleA(fileName) != nullptr;
+}
+#else
 inline bool loaded(const char* fileName) {
     struct Search {
         const char* name;
@@ -81,5 +97,6 @@ inline bool loaded(const char* fileName) {
         &search);
     return search.found;
 }
+#endif
 
 } // namespace soundtest
