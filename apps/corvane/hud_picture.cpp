@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "host/simulation.h"
+#include "host/text.h"
 #include "hud_capture.h"
 
 #if !defined(CORVANE_NO_PNG)
@@ -90,7 +91,7 @@ bool captureHudPicture(host::Simulation& sim, const std::string& path, std::stri
     const std::string temp = path + ".part";
     cairo_status_t status = cairo_surface_write_to_png(out, temp.c_str());
     cairo_surface_destroy(out);
-    if (status != CAIRO_STATUS_SUCCESS || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (status != CAIRO_STATUS_SUCCESS || !host::replaceFile(temp, path)) {
         std::remove(temp.c_str());
         *error = "cannot write the picture";
         return false;

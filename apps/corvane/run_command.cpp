@@ -179,7 +179,7 @@ void saveScenario(const host::Simulation& sim, const std::string& path) {
     FILE* f = std::fopen(temp.c_str(), "w");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = f && std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ok || !host::replaceFile(temp, path)) {
         std::remove(temp.c_str());
         throw host::Error(path + ": cannot write the scenario");
     }

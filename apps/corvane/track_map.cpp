@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "host/simulation.h"
+#include "host/text.h"
 
 #if !defined(CORVANE_NO_PNG)
 namespace {
@@ -373,7 +374,7 @@ bool drawTrackMap(const std::vector<Track>& tracks, const host::Simulation& sim,
     std::string temp = path + ".part";
     cairo_status_t status = cairo_surface_write_to_png(surface, temp.c_str());
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (status != CAIRO_STATUS_SUCCESS || !host::replaceFile(temp, path)) {
         std::remove(temp.c_str());
         if (error)
             *error = "cannot write the map";

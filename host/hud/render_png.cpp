@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/hud/hud.h"
+#include "host/text.h"
 
 namespace host {
 
@@ -292,7 +293,7 @@ bool renderPng(const std::vector<Op>& ops, int width, int height, const std::str
         if (status != CAIRO_STATUS_SUCCESS) {
             message = say("cannot write " + part, status);
             std::remove(part.c_str());
-        } else if (std::rename(part.c_str(), path.c_str()) != 0) {
+        } else if (!host::replaceFile(part, path)) {
             message = "cannot rename " + part + " to " + path + ": " + std::strerror(errno);
             std::remove(part.c_str());
         } else {

@@ -158,30 +158,42 @@ TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
     Result r = corvane("run '" + scenarios + "showcase.scn' --keys '" + scenarios + "showcase.keys' --labels '" +
                        scenarios + "showcase.labels' --time 90" + pictures);
     ASSERT_EQ(r.status, 0) << r.out;
-    // The main events, in this order, each on a line of its own.
-    const char* story[] = {
-        "] Gantry       has the focus\n",
-        "] Trailer1     attached to Truck\n",
-        "] Gantry       PTF3 started (from 0.00)\n",
-        "] Tower        lamps on (level 1.00)\n",
-        "] Truck        lights 0-3 on\n",
-        "] Trailer1     released from Truck\n",
-        "] Gantry       PTF3 left half, PTF3 right half stopped (at 1.00)\n",
-        "] Gantry       tower started (from 1.00)\n",
-        "] Gantry       tower stopped (at 0.00)\n",
-        "] Rocket       takes the focus (from Gantry)\n",
-        "] Rocket       main engine lit (level 1.00)\n",
-        "] Tower        vent off\n",
-        "] Tower        arm HT, arm HF, arm BT, arm BF started (from 1.00, 0.00, 1.00, 0.00)\n",
-        "] Tower        arm HT, arm HF, arm BT, arm BF stopped (at 0.00, 1.00, 0.00, 1.00)\n",
-        "] Cam          takes the focus (from Rocket)\n",
-        "]              the run ends with Gantry, Tower, Rocket, Truck, Trailer1, Cam\n", // the camera is kept
+    // The main events, in this order, each on a line of its own. The truck
+    // is driven through the remote keyboard, which the Windows build reads
+    // from the real keyboard: there it stands still.
+    struct Event {
+        const char* text;
+        bool remote; // driven through the remote keyboard
+    };
+    const Event story[] = {
+        // text                                                     remote
+        {"] Gantry       has the focus\n", false},
+        {"] Trailer1     attached to Truck\n", true},
+        {"] Gantry       PTF3 started (from 0.00)\n", false},
+        {"] Tower        lamps on (level 1.00)\n", false},
+        {"] Truck        lights 0-3 on\n", true},
+        {"] Trailer1     released from Truck\n", true},
+        {"] Gantry       PTF3 left half, PTF3 right half stopped (at 1.00)\n", false},
+        {"] Gantry       tower started (from 1.00)\n", false},
+        {"] Gantry       tower stopped (at 0.00)\n", false},
+        {"] Rocket       takes the focus (from Gantry)\n", false},
+        {"] Rocket       main engine lit (level 1.00)\n", false},
+        {"] Tower        vent off\n", false},
+        {"] Tower        arm HT, arm HF, arm BT, arm BF started (from 1.00, 0.00, 1.00, 0.00)\n", false},
+        {"] Tower        arm HT, arm HF, arm BT, arm BF stopped (at 0.00, 1.00, 0.00, 1.00)\n", false},
+        {"] Cam          takes the focus (from Rocket)\n", false},
+        {"]              the run ends with Gantry, Tower, Rocket, Truck, Trailer1, Cam\n",
+         false}, // the camera is kept
     };
     size_t at = r.out.find("  timeline:\n");
     ASSERT_NE(at, std::string::npos) << r.out;
-    for (const char* event : story) {
-        size_t found = r.out.find(event, at);
-        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << event << r.out.substr(at);
+    for (const Event& event : story) {
+#if defined(_WIN32)
+        if (event.remote)
+            continue;
+#endif
+        size_t found = r.out.find(event.text, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << event.text << r.out.substr(at);
         if (found != std::string::npos)
             at = found;
     }
