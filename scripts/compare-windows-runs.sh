@@ -56,9 +56,9 @@ for case in "${cases[@]}"; do
     status=$?
     set -e
     echo "$status" >"$dir/status"
-    # Paths are the run's own: make them alike.
+    # Paths are the run's own, and libraries end in .so or .dll: make them alike.
     for f in "$dir"/*; do
-      tr -d '\r' <"$f" | sed -e "s#$modules#MODULES#g" -e "s#$dir#RUN#g" >"$f.norm"
+      tr -d '\r' <"$f" | sed -e "s#$modules#MODULES#g" -e "s#$dir#RUN#g" -e 's#\(MODULES/[^ )]*\)\.\(so\|dll\)#\1.LIB#g' >"$f.norm"
     done
   done
   verdict=same
