@@ -26,6 +26,20 @@ double degrees(double rad) {
 double radians(double deg) {
     return deg * M_PI / 180.0;
 }
+// An angle of a scenario beyond +-limit degrees, brought within it by whole
+// turns: any finite angle then stays finite in degrees and radians alike
+// (1e308 degrees would not come back from radians). Angles within the limit
+// are kept exactly as given.
+double wrapDegrees(double deg, double limit) {
+    if (std::fabs(deg) <= limit)
+        return deg;
+    deg = std::fmod(deg, 360.0);
+    if (deg > limit)
+        deg -= 360.0;
+    else if (deg < -limit)
+        deg += 360.0;
+    return deg;
+}
 
 host::Attachment* attachmentOf(const Vessel* v, ATTACHMENTHANDLE h) {
     if (!v || !h)
@@ -280,7 +294,7 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
     if (key == "POS") {
         if (!numbers(2, x) || std::fabs(x[1]) > 90)
             return sim->raise(where + "expected 'POS longitude latitude' in degrees, latitude within +-90");
-        s->surf_lng = radians(x[0]);
+        s->surf_lng = radians(wrapDegrees(x[0], 180.0));
         s->surf_lat = radians(x[1]);
     } else if (key == "HEADING") {
         if (!numbers(1, x))
@@ -300,11 +314,12 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
     } else if (key == "AROT") {
         if (!numbers(3, x))
             return sim->raise(where + "expected 'AROT a b c' in degrees");
-        s->arot = VECTOR3{radians(x[0]), radians(x[1]), radians(x[2])};
+        s->arot = VECTOR3{radians(wrapDegrees(x[0], 360.0)), radians(wrapDegrees(x[1], 360.0)),
+                          radians(wrapDegrees(x[2], 360.0))};
         if (sim->reading)
             sim->reading->attitudeGiven = true;
     } else {
-        sim->warn(where + "vessel '" + v->name + "': unknown item '" + key.substr(0, 64) + "' ignored");
+        sim->warn(where + "vessel '" + host::shown(v->name) + "': unknown item '" + host::shown(key) + "' ignored");
     }
 }
 
