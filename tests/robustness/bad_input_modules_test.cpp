@@ -195,3 +195,89 @@ TEST_F(ModulesBadInput, ScenarioNumbersKeepTheStateFinite) {
         EXPECT_NO_THROW(sim().load(host::Scenario::parse(saved, "saved.scn"))) << saved;
     }
 }
+
+// A status record past a pole or beyond a turn is brought back onto the
+// body by the host; a record in range is kept exactly.
+TEST_F(ModulesBadInput, TheHostKeepsAVesselOnTheBody) {
+    constexpr double kDeg = M_PI / 180.0;
+    struct Case {
+        const char* name;
+        double lat, lng, hdg, arot;       // deg, given to DefSetStateEx
+        double wantLat, wantLng, wantHdg; // deg, kept
+    };
+    const Case cases[] = {
+        // name                    lat    lng   hdg   arot     kept lat  lng   hdg
+        {"in range", 89.5, -179.5, 350, 300, 89.5, -179.5, 350},
+        {"past the north pole", 100, 10, 0, 0, 80, -170, 180},
+        {"past the south pole", -95, -170, 90, 0, -85, 10, 270},
+        {"a whole turn of latitude", 400, 0, 0, 0, 40, 0, 0},
+        {"1e300 degrees", 1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300}, // only checked for range
+    };
+    host::Vessel& v = create("Box", "Box");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VESSELSTATUS2 s{};
+        s.version = 2;
+        v.object->GetStatusEx(&s);
+        s.surf_lat = c.lat * kDeg;
+        s.surf_lng = c.lng * kDeg;
+        s.surf_hdg = c.hdg * kDeg;
+        s.arot = VECTOR3{c.arot * kDeg, 0, 0};
+        v.object->DefSetStateEx(&s);
+        const VESSELSTATUS2& kept = v.status;
+        EXPECT_LE(std::fabs(kept.surf_lat), M_PI / 2);
+        EXPECT_LE(std::fabs(kept.surf_lng), M_PI);
+        EXPECT_LE(std::fabs(kept.surf_hdg), 2 * M_PI);
+        EXPECT_LE(std::fabs(kept.arot.x), 2 * M_PI);
+        if (c.lat < 1e300) {
+            EXPECT_NEAR(kept.surf_lat / kDeg, c.wantLat, 1e-9);
+            EXPECT_NEAR(std::remainder(kept.surf_lng / kDeg - c.wantLng, 360.0), 0.0, 1e-9);
+            EXPECT_NEAR(std::remainder(kept.surf_hdg / kDeg - c.wantHdg, 360.0), 0.0, 1e-9);
+        }
+    }
+    // In range, the record is kept to the last bit.
+    VESSELSTATUS2 s{};
+    s.version = 2;
+    v.object->GetStatusEx(&s);
+    s.surf_lat = 0.123456789012345;
+    s.surf_lng = -3.0;
+    s.surf_hdg = -0.5;
+    v.object->DefSetStateEx(&s);
+    EXPECT_EQ(v.status.surf_lat, 0.123456789012345);
+    EXPECT_EQ(v.status.surf_lng, -3.0);
+    EXPECT_EQ(v.status.surf_hdg, -0.5);
+}
+
+// A vehicle driven over a pole, or at 1e308 km/h, stays on the body, and its
+// saved scenario loads again.
+TEST_F(ModulesBadInput, AVehicleDrivenPastThePoleStaysOnTheBody) {
+    writeConfig("Fast", "Roverkin",
+                "Mesh = Test/Car\nFront_Right_Groups = 1\nRear_Right_Groups = 2\nAcceleration = 1e308\n"
+                "Max_Speed = 1e308\nFull_Pedal_Time = 0\n");
+    writeConfig("Quick", "Roverkin",
+                "Mesh = Test/Car\nFront_Right_Groups = 1\nRear_Right_Groups = 2\nAcceleration = 100\n"
+                "Max_Speed = 10000\nFull_Pedal_Time = 0\n");
+    struct Case {
+        const char* name;
+        const char* cls;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // name                     class    scenario lines
+        {"at 1e308 km/h", "Fast", {"POS 0 0", "HEADING 0"}},
+        {"over the north pole", "Quick", {"POS 0 89.99", "HEADING 0"}},
+        {"over the south pole", "Quick", {"POS 0 -89.99", "HEADING 180"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        endSimulation();
+        host::Vessel& car = create("Car", c.cls, c.lines);
+        sim().setFocus(&car);
+        drive(3.0);
+        EXPECT_LE(std::fabs(car.status.surf_lat), M_PI / 2);
+        EXPECT_LE(std::fabs(car.status.surf_lng), M_PI);
+        const std::string saved = sim().save();
+        endSimulation();
+        EXPECT_NO_THROW(sim().load(host::Scenario::parse(saved, "saved.scn"))) << saved;
+    }
+}
