@@ -120,6 +120,9 @@ Module& Simulation::module(const std::string& name) {
     for (Module* m : moduleList)
         if (m->name == name)
             return *m;
+    // A module is a library of the modules folder, never one elsewhere.
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+        throw Error("module name '" + shown(name) + "' is not a plain name (a library of the modules folder)");
     std::string path = options.modulesDir + "/" + moduleFileName(name);
     if (!fileExists(path))
         throw Error("module '" + shown(name) + "' not found (looked for " + shown(path, 160) + ")");

@@ -288,6 +288,7 @@ TEST_F(BadInputCases, Names) {
 TEST_F(BadInputCases, ClassesAndModules) {
     writeConfig("Ghost", "NoSuchModule");
     writeConfig("NoInit", "ProbeNoInit");
+    writeConfig("Elsewhere", "../tests/frame/Modules/ProbeNoInit");
     writeConfig("BadHost", "", "HostClass = Spaceship\n");
     writeConfig("BadPoint", "", "Attachment_1 = parent 0 0 nan 0 0 1 0 1 0 TW\n");
     writeFile("Config/Empty.cfg", "");
@@ -297,6 +298,9 @@ TEST_F(BadInputCases, ClassesAndModules) {
         {"missing class", vessel("A", "Nothing"), 1, "case.scn:1: class 'Nothing' has no configuration"},
         {"missing module", vessel("A", "Ghost"), 1, "case.scn:1: class 'Ghost': module 'NoSuchModule' not found"},
         {"module without cvcInit", vessel("A", "NoInit"), 1, "has no cvcInit", "--modules '" PROBE_DIR "'"},
+        {"module outside the modules folder", vessel("A", "Elsewhere"), 1,
+         "module name '../tests/frame/Modules/ProbeNoInit' is not a plain name",
+         "--modules '" CORVANE_BINARY_DIR "/Modules'"},
         {"unknown host class", vessel("A", "BadHost"), 1, "unknown HostClass 'Spaceship'"},
         {"bad attachment line", vessel("A", "BadPoint"), 1, "'Attachment_1' is not 'parent|child"},
         {"empty configuration", vessel("A", "Empty"), 0, "host class"},
