@@ -18,7 +18,8 @@ int moduleVersion(const char* versionDate);
 // arguments unchanged, its callbacks guarded (Guarded<T>). Returns its
 // VESSEL part, or null when it cannot be made. No exception leaves.
 template <class T> VESSEL* createVessel(OBJHANDLE hVessel, int flightModel) {
-    static_assert(!std::is_final<T>::value, "a vessel class must not be final: the frame derives its guard from it");
+    static_assert(!std::is_final<T>::value,
+                  "a vessel class must not be final: the frame derives its guard from it");
     try {
         return static_cast<VESSEL*>(new (std::nothrow) Guarded<T>(hVessel, flightModel));
     } catch (...) {

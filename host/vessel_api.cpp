@@ -345,7 +345,8 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
         if (sim->reading)
             sim->reading->attitudeGiven = true;
     } else {
-        sim->warn(where + "vessel '" + host::shown(v->name) + "': unknown item '" + host::shown(key) + "' ignored");
+        sim->warn(where + "vessel '" + host::shown(v->name) + "': unknown item '" + host::shown(key) +
+                  "' ignored");
     }
 }
 
