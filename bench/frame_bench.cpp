@@ -7,6 +7,8 @@
 // one run with each other: the machine is shared and absolute times drift
 // between runs. `per_car_ns` of the Cars case is its time per frame over
 // the number of cars: flat when the frame grows linearly with the cars.
+// The Scale case adds a tower and a gantry for every ten cars and ten
+// cameras.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,7 +33,7 @@ void runFrames(benchmark::State& state, bench::Case id, int count = 1) {
                       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     if (bareFrameNs > 0)
         state.counters["x_bare"] = ns / bareFrameNs;
-    if (id == bench::Case::Cars) {
+    if (id == bench::Case::Cars || id == bench::Case::Scale) {
         state.counters["cars"] = count;
         state.counters["per_car_ns"] = ns / count;
     }
@@ -56,6 +58,9 @@ void BM_WatchpodTracking(benchmark::State& state) {
 void BM_Cars(benchmark::State& state) {
     runFrames(state, bench::Case::Cars, static_cast<int>(state.range(0)));
 }
+void BM_Scale(benchmark::State& state) {
+    runFrames(state, bench::Case::Scale, static_cast<int>(state.range(0)));
+}
 
 BENCHMARK(BM_BareFrame);
 BENCHMARK(BM_RoverkinCar);
@@ -63,6 +68,7 @@ BENCHMARK(BM_UmbilicalTower);
 BENCHMARK(BM_ServiceGantry);
 BENCHMARK(BM_WatchpodTracking);
 BENCHMARK(BM_Cars)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scale)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

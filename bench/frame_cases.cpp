@@ -19,6 +19,7 @@ const CaseInfo kCases[] = {
     {Case::Gantry, "gantry", "service gantry, tower travelling (key held)"},
     {Case::Camera, "camera", "Watchpod tracking a crate (+ the crate)"},
     {Case::Cars, "cars", "N Roverkin cars driving"},
+    {Case::Scale, "scale", "N cars, N/10 towers, N/10 gantries, 10 cameras"},
 };
 const int kCaseCount = sizeof kCases / sizeof kCases[0];
 
@@ -84,8 +85,9 @@ void checkInMotion(Running& run) {
         break;
     case Case::Car:
     case Case::Cars:
+    case Case::Scale:
         for (size_t i = 0; i < sim.vesselCount(); ++i)
-            if (!(sim.byIndex(i)->groundSpeed > 0))
+            if (sim.byIndex(i)->className == "RoverkinCar" && !(sim.byIndex(i)->groundSpeed > 0))
                 fail(sim.byIndex(i)->name + " does not move");
         break;
     case Case::Gantry: {
@@ -105,12 +107,42 @@ void checkInMotion(Running& run) {
     }
 }
 
+// `count` Roverkin cars on a grid 20 m apart, north-east of the pad.
+std::vector<host::Vessel*> addCars(host::Simulation& sim, int count) {
+    const int columns = 32;
+    const double dLng = 20 * kDegPerMetre / 0.8779; // cos 28.6 degrees
+    const double dLat = 20 * kDegPerMetre;
+    std::vector<host::Vessel*> cars;
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Car%04d", i);
+        cars.push_back(&sim.createVessel(name, "RoverkinCar",
+                                         at(kPadLng + dLng * (i % columns), kPadLat + dLat * (i / columns), 0)));
+    }
+    return cars;
+}
+
+// Sets every car driving in circles; the first one gets the focus and the
+// held keys.
+void driveCars(host::Simulation& sim, const std::vector<host::Vessel*>& cars) {
+    // Only the focus vessel gets the key state each frame: give the others
+    // their driver's keys straight through their key callback.
+    char keys[256] = {};
+    keys[CVK_NUMPAD8] = keys[CVK_NUMPAD6] = static_cast<char>(0x80);
+    for (host::Vessel* car : cars)
+        for (int i = 0; i < kDriverFrames; ++i)
+            static_cast<VESSEL2*>(car->object)->clbkConsumeDirectKey(keys);
+    sim.setFocus(cars.front());
+    sim.setKey(CVK_NUMPAD8, true);
+    sim.setKey(CVK_NUMPAD6, true);
+}
+
 } // namespace
 
 void start(Running& run, Case id, int count) {
     stop(run);
     run.id = id;
-    run.count = id == Case::Cars ? std::max(count, 1) : 1;
+    run.count = id == Case::Cars || id == Case::Scale ? std::max(count, 1) : 1;
     run.gantry = nullptr;
     run.gantryUp = false;
 
@@ -133,12 +165,11 @@ void start(Running& run, Case id, int count) {
         sim.setKey(CVK_NUMPAD6, true);
         break;
     case Case::Tower:
-        sim.createVessel("Tower", "ZellarinOmbilic",
-                         {"POS -80.60395 28.60835", "HEADING 270", "ALT 13"});
+        sim.createVessel("Tower", "ZellarinOmbilic", {"POS -80.60395 28.60835", "HEADING 270", "ALT 13"});
         break;
     case Case::Gantry:
-        run.gantry = &sim.createVessel("Gantry", "ZellarinPortique",
-                                       {"POS -80.6040 28.6083", "HEADING 90", "ALT 13.613"});
+        run.gantry =
+            &sim.createVessel("Gantry", "ZellarinPortique", {"POS -80.6040 28.6083", "HEADING 90", "ALT 13.613"});
         driveGantry(run);
         break;
     case Case::Camera: {
@@ -147,34 +178,36 @@ void start(Running& run, Case id, int count) {
         sim.setFocus(&cam);
         break;
     }
-    case Case::Cars: {
-        // A grid 20 m apart; the first car has the focus and the held keys.
-        const int columns = 32;
-        const double dLng = 20 * kDegPerMetre / 0.8779; // cos 28.6 degrees
-        const double dLat = 20 * kDegPerMetre;
-        std::vector<host::Vessel*> cars;
-        for (int i = 0; i < run.count; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "Car%04d", i);
-            cars.push_back(&sim.createVessel(name, "RoverkinCar",
-                                             at(kPadLng + dLng * (i % columns), kPadLat + dLat * (i / columns), 0)));
+    case Case::Cars:
+        driveCars(sim, addCars(sim, run.count));
+        break;
+    case Case::Scale: {
+        // Cars on their grid; beside it, rows of towers and gantries 100 m
+        // apart, and cameras each tracking one of the cars.
+        std::vector<host::Vessel*> cars = addCars(sim, run.count);
+        const double dLng = 100 * kDegPerMetre / 0.8779;
+        const double south = kPadLat - 200 * kDegPerMetre;
+        char name[32];
+        for (int i = 0; i < std::max(run.count / 10, 1); ++i) {
+            std::snprintf(name, sizeof name, "Tower%04d", i);
+            sim.createVessel(name, "ZellarinOmbilic", {"POS " + number(kPadLng + dLng * i) + " " + number(south)});
+            std::snprintf(name, sizeof name, "Gantry%04d", i);
+            sim.createVessel(name, "ZellarinPortique",
+                             {"POS " + number(kPadLng + dLng * i) + " " + number(south - 100 * kDegPerMetre)});
         }
-        // Only the focus vessel gets the key state each frame: give the
-        // others their driver's keys straight through their key callback.
-        char keys[256] = {};
-        keys[CVK_NUMPAD8] = keys[CVK_NUMPAD6] = static_cast<char>(0x80);
-        for (host::Vessel* car : cars)
-            for (int i = 0; i < kDriverFrames; ++i)
-                static_cast<VESSEL2*>(car->object)->clbkConsumeDirectKey(keys);
-        sim.setFocus(cars.front());
-        sim.setKey(CVK_NUMPAD8, true);
-        sim.setKey(CVK_NUMPAD6, true);
+        for (int i = 0; i < 10; ++i) {
+            std::snprintf(name, sizeof name, "Cam%02d", i);
+            sim.createVessel(name, "Watchpod",
+                             {"POS " + number(kPadLng - dLng * (i + 1)) + " " + number(kPadLat),
+                              "TARGET " + cars[i % cars.size()]->name});
+        }
+        driveCars(sim, cars);
         break;
     }
     }
-    // The cars of the Cars case are already at speed; the focus one keeps
-    // accelerating, which costs the same arithmetic.
-    const int settle = id == Case::Cars ? 10 : kSettleFrames;
+    // The cars of the Cars and Scale cases are already at speed; the focus
+    // one keeps accelerating, which costs the same arithmetic.
+    const int settle = id == Case::Cars || id == Case::Scale ? 10 : kSettleFrames;
     for (int i = 0; i < settle; ++i)
         frame(run);
     checkInMotion(run);

@@ -11,12 +11,13 @@
 namespace bench {
 
 enum class Case {
-    Bare,    // one crate: a host class without a module, doing nothing
-    Car,     // one Roverkin car, throttle and right steering held
-    Tower,   // one umbilical tower stepping (arms at rest, lamps and vent)
-    Gantry,  // one service gantry, its tower travelling under Up or Down
-    Camera,  // one Watchpod with the focus, tracking a crate 300 m away
-    Cars,    // `count` Roverkin cars all driving in circles
+    Bare,   // one crate: a host class without a module, doing nothing
+    Car,    // one Roverkin car, throttle and right steering held
+    Tower,  // one umbilical tower stepping (arms at rest, lamps and vent)
+    Gantry, // one service gantry, its tower travelling under Up or Down
+    Camera, // one Watchpod with the focus, tracking a crate 300 m away
+    Cars,   // `count` Roverkin cars all driving in circles
+    Scale,  // `count` cars driving, count/10 towers, count/10 gantries, 10 cameras
 };
 
 struct CaseInfo {
@@ -34,7 +35,7 @@ const CaseInfo* findCase(const char* name);
 // A running case.
 struct Running {
     Case id = Case::Bare;
-    int count = 1; // vessels of the case's kind (Cars)
+    int count = 1; // cars of the Cars and Scale cases
     std::unique_ptr<host::Simulation> sim;
     host::Vessel* gantry = nullptr; // Gantry: the vessel whose tower is driven
     bool gantryUp = false;          // Gantry: Up held (else Down)

@@ -3,7 +3,7 @@
 // the difference of two runs over the difference of their frames is the
 // cost of one frame.
 //
-//   frame_count CASE FRAMES [CARS]     CASE: bare car tower gantry camera cars
+//   frame_count CASE FRAMES [CARS]     CASE: bare car tower gantry camera cars scale
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

@@ -9,7 +9,7 @@
 # /tmp/corvane-bench-build), CORVANE_BENCH_NO_CALLGRIND=1 skips the counts.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${CORVANE_BENCH_BUILD:-/tmp/corvane-bench-build}"
+build="$(realpath -m "${CORVANE_BENCH_BUILD:-/tmp/corvane-bench-build}")"
 
 "$root/scripts/install-deps.sh"
 if [ -z "${CORVANE_BENCH_NO_CALLGRIND:-}" ] && ! command -v valgrind >/dev/null; then
@@ -22,6 +22,12 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCORVANE_BENCH=ON -DCORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target frame_bench frame_count
 
+# Run in a scratch folder: the towers write their sound library log into
+# the working folder.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
 echo
 echo "== Time per frame (Google Benchmark; x_bare = time over the bare frame's, same run)"
 "$build/bench/frame_bench" "$@"
@@ -30,8 +36,6 @@ echo "== Time per frame (Google Benchmark; x_bare = time over the bare frame's, 
 
 # Instructions of one frame: two runs of the same case that differ only in
 # the number of frames; set-up and tear-down cancel in the difference.
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 instructions() { # CASE FRAMES [CARS] -> total instructions of the run
   valgrind --tool=callgrind --callgrind-out-file="$work/out" \
@@ -52,9 +56,9 @@ per_frame() { # CASE K1 K2 [CARS] -> instructions per frame
 echo
 echo "== Instructions per frame (callgrind, (I(K2) - I(K1)) / (K2 - K1))"
 bare=$(per_frame bare 200 1200)
-printf '%-34s %14s %10s\n' "case" "instr/frame" "x bare"
+printf '%-48s %14s %10s\n' "case" "instr/frame" "x bare"
 row() { # LABEL INSTRUCTIONS
-  awk -v l="$1" -v n="$2" -v b="$bare" 'BEGIN { printf "%-34s %14d %10.1f\n", l, n, n / b }'
+  awk -v l="$1" -v n="$2" -v b="$bare" 'BEGIN { printf "%-48s %14d %10.1f\n", l, n, n / b }'
 }
 row "bare (one crate)" "$bare"
 row "Roverkin car driving" "$(per_frame car 200 1200)"
@@ -64,5 +68,11 @@ row "Watchpod tracking (+ its crate)" "$(per_frame camera 200 1200)"
 for n in 100 300 1000; do
   i=$(per_frame cars 10 30 "$n")
   row "$n cars driving" "$i"
-  awk -v n="$n" -v i="$i" 'BEGIN { printf "%-34s %14d\n", "  per car", i / n }'
+  awk -v n="$n" -v i="$i" 'BEGIN { printf "%-48s %14d\n", "  per car", i / n }'
+done
+# The scale run: N cars with N/10 towers, N/10 gantries and 10 cameras.
+for n in 100 1000; do
+  i=$(per_frame scale 5 15 "$n")
+  row "scale: $n cars, $((n / 10)) towers and gantries, 10 cameras" "$i"
+  awk -v n="$n" -v i="$i" 'BEGIN { printf "%-48s %14d\n", "  per car", i / n }'
 done

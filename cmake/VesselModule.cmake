@@ -24,6 +24,20 @@ function(add_vessel_module name)
       target_link_options(${name} PRIVATE "LINKER:--no-undefined")
     endif()
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+  else()
+    # NAME.dll: the export table is the module definition file's list, under
+    # the plain names (--kill-at drops any @n that a __stdcall name would
+    # carry); the C++ runtime is linked in (see the toolchain files).
+    set(def ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
+    set(body "LIBRARY ${name}.dll\nEXPORTS\n")
+    foreach(symbol IN LISTS ARG_EXPORTS)
+      string(APPEND body "    ${symbol}\n")
+    endforeach()
+    file(WRITE ${def} "${body}")
+    target_sources(${name} PRIVATE ${def})
+    target_link_options(${name} PRIVATE "LINKER:--kill-at")
   endif()
+  # The entry points it must export, for scripts/check-dll-exports.sh.
+  set_target_properties(${name} PROPERTIES CORVANE_EXPORTS "${ARG_EXPORTS}")
   set_property(GLOBAL APPEND PROPERTY CORVANE_MODULES ${name})
 endfunction()

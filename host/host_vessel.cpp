@@ -59,7 +59,7 @@ void LaunchVehicle::clbkSaveState(FILEHANDLE scn) {
     SaveDefaultState(scn);
     Vessel* v = record(GetHandle());
     cvapiWriteScenario_string(scn, "ENGINE", jsonNumber(v->engines.main).c_str());
-    if (litAt >= 0)
+    if (lit)
         cvapiWriteScenario_string(scn, "MET", jsonNumber(cvapiGetSimTime() - litAt).c_str());
     else if (ignitionAt >= 0)
         cvapiWriteScenario_string(scn, "IGNITION", jsonNumber(ignitionAt - cvapiGetSimTime()).c_str());
@@ -78,9 +78,10 @@ void LaunchVehicle::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             v->engines.main = x;
         else if (!w.empty() && w[0] == "IGNITION" && number && x >= 0)
             ignitionAt = x; // seconds from the start of the run
-        else if (!w.empty() && w[0] == "MET" && number && x >= 0)
+        else if (!w.empty() && w[0] == "MET" && number && x >= 0) {
+            lit = true;
             litAt = -x; // lit that long before the run starts
-        else if (!w.empty() && w[0] == "CLIMB" && number)
+        } else if (!w.empty() && w[0] == "CLIMB" && number)
             climbRate = x;
         else
             ParseScenarioLineEx(line, status);
@@ -93,8 +94,10 @@ void LaunchVehicle::clbkPreStep(double simt, double simdt, double) {
         v->engines.main = 1.0;
         ignitionAt = -1;
     }
-    if (v->engines.main > 0 && litAt < 0)
+    if (v->engines.main > 0 && !lit) {
+        lit = true;
         litAt = simt;
+    }
     if (v->engines.main <= 0 && climbRate == 0)
         return;
     // Straight up: the climb rate grows with the engine level and the
@@ -110,7 +113,7 @@ void LaunchVehicle::clbkPreStep(double simt, double simdt, double) {
 int LaunchVehicle::clbkHostMessage(int msgid, int prm, void* context) {
     if (msgid != 4096 || prm != 1 || !context)
         return 0;
-    *static_cast<double*>(context) = litAt >= 0 ? cvapiGetSimTime() - litAt : 0.0;
+    *static_cast<double*>(context) = lit ? cvapiGetSimTime() - litAt : 0.0;
     return 1;
 }
 

@@ -30,7 +30,8 @@ public:
 private:
     double acceleration = 20; // m/s^2 upwards at full main engine, gravity included
     double ignitionAt = -1;   // s of simulation time when the engine is to be lit; -1: not planned
-    double litAt = -1;        // s of simulation time when it was lit; -1: not yet
+    bool lit = false;         // the engine has been lit (in this run or before it)
+    double litAt = 0;         // s of simulation time when it was lit; negative: before the run
     double climbRate = 0;     // m/s, upwards
 };
 

@@ -117,8 +117,13 @@ KeyScript KeyScript::parse(const std::string& text, const std::string& path) {
                 fail("expected 'engine VESSEL LEVEL' with 0 <= LEVEL <= 1");
             a.kind = KeyAction::Engine;
             a.text = w[2];
+        } else if (verb == "picture") {
+            if (w.size() != 3)
+                fail("expected 'picture FILE.png'");
+            a.kind = KeyAction::Picture;
+            a.text = w[2];
         } else {
-            fail("unknown action '" + shown(verb, 32) + "' (hold, release, press, focus, type, engine)");
+            fail("unknown action '" + shown(verb, 32) + "' (hold, release, press, focus, type, engine, picture)");
         }
         script.actions.push_back(a);
     }
@@ -129,6 +134,7 @@ void KeyScript::apply(Simulation& sim, double now) {
     for (int k : pressed)
         setKey(sim, k, false);
     pressed.clear();
+    pictureFiles.clear();
     // Due: at or before the start of this frame, allowing for rounding of
     // the clock.
     const double due = now + sim.step() * 1e-6;
@@ -167,6 +173,9 @@ void KeyScript::apply(Simulation& sim, double now) {
                 v->engines.main = a.level;
             else
                 sim.warn(where + "engine: no vessel named '" + shown(a.text) + "'");
+            break;
+        case KeyAction::Picture:
+            pictureFiles.push_back(a.text);
             break;
         }
     }

@@ -21,10 +21,10 @@ struct KeyName {
 const KeyName* findKey(const std::string& name);
 
 struct KeyAction {
-    enum Kind { Hold, Release, Press, Focus, Type, Engine } kind = Hold;
+    enum Kind { Hold, Release, Press, Focus, Type, Engine, Picture } kind = Hold;
     double time = 0;       // s of simulation time
     std::vector<int> keys; // indices into the key table: Hold, Release, Press (the last one is the key)
-    std::string text;      // Focus: vessel; Type: the text; Engine: vessel
+    std::string text;      // Focus: vessel; Type: the text; Engine: vessel; Picture: file
     double level = 0;      // Engine: main engine level, 0..1
     int line = 0;          // in the script file
 };
@@ -41,6 +41,9 @@ public:
     // warnings of the simulation.
     void apply(Simulation& sim, double now);
     bool finished() const { return next >= actions.size() && pressed.empty(); }
+    // The files of the `picture` actions done by the last apply, for the
+    // runner to draw the focus vessel's head-up display into.
+    const std::vector<std::string>& pictures() const { return pictureFiles; }
     const std::vector<KeyAction>& list() const { return actions; }
 
 private:
@@ -48,6 +51,7 @@ private:
     std::vector<KeyAction> actions; // in time order
     size_t next = 0;
     std::vector<int> pressed; // keys held for one frame by the last press
+    std::vector<std::string> pictureFiles;
 };
 
 } // namespace host

@@ -30,7 +30,17 @@ struct Module {
     static void unload(Module* module);
 };
 
-// File name of a module library on this platform: "Roverkin.so".
+// File name of a module library on this platform: "Roverkin.so" ("Roverkin.dll"
+// on Windows).
 std::string moduleFileName(const std::string& name);
+
+// The system's loader, for libraries that are not vessel modules (a
+// preloaded sound library). openLibrary loads a library with all its
+// symbols resolved and returns its handle, or null with the loader's
+// message in *error; librarySymbol finds an export of that library alone
+// (null when absent); closeLibrary drops the reference openLibrary took.
+void* openLibrary(const std::string& path, std::string* error);
+void* librarySymbol(void* handle, const char* name);
+void closeLibrary(void* handle);
 
 } // namespace host

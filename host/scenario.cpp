@@ -116,6 +116,10 @@ Scenario Scenario::parse(const std::string& text, const std::string& path) {
             if (w.size() != 2 || !parseDouble(w[1], h) || h < 0 || h >= 24)
                 fail(number, "expected 'LOCALTIME hours' with 0 <= hours < 24");
             scn.body.localTime = h;
+        } else if (key == "PRELOAD") {
+            if (w.size() != 2)
+                fail(number, "expected 'PRELOAD library' (a name in the modules folder, or a path)");
+            scn.preloads.push_back(PreloadSpec{w[1], path + ":" + std::to_string(number) + ": "});
         } else if (key == "END") {
             fail(number, "END without VESSEL");
         } else {

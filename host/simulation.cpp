@@ -74,6 +74,7 @@ Simulation::~Simulation() {
     for (auto it = moduleList.rbegin(); it != moduleList.rend(); ++it)
         Module::unload(*it);
     moduleList.clear();
+    unloadPreloaded();
     if (log_.file)
         std::fclose(log_.file);
     currentSimulation = nullptr;
@@ -134,12 +135,7 @@ Module& Simulation::module(const std::string& name) {
 }
 
 bool Simulation::isVessel(const void* handle) const {
-    if (!handle)
-        return false;
-    for (const auto& v : vesselList)
-        if (v.get() == handle)
-            return true;
-    return false;
+    return handle && liveVessels.count(handle) != 0;
 }
 
 Vessel* Simulation::find(const std::string& name) const {
@@ -181,6 +177,7 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
             throw Error(where + "class '" + shown(spec.className) + "': " + e.what());
         }
     }
+    liveVessels.insert(owned.get());
     vesselList.push_back(std::move(owned));
 
     VESSEL* object = nullptr;
@@ -246,6 +243,14 @@ void Simulation::postCreate(Vessel& v) {
 void Simulation::load(const Scenario& scenario) {
     world.body = scenario.body;
     description = scenario.description;
+    for (const PreloadSpec& p : scenario.preloads) {
+        try {
+            preload(p.library);
+            scenarioPreloads.push_back(p.library);
+        } catch (const Error& e) {
+            throw Error(p.where + "PRELOAD: " + e.what());
+        }
+    }
     std::vector<Vessel*> made;
     for (const VesselSpec& spec : scenario.vessels)
         made.push_back(&instantiate(spec));
@@ -297,6 +302,7 @@ void Simulation::destroyVessel(Vessel* vessel) {
             delete static_cast<HostVessel*>(vessel->object);
         vessel->object = nullptr;
     }
+    liveVessels.erase(vessel);
     vesselList.erase(it);
     if (!focusVessel && !vesselList.empty())
         setFocus(vesselList.front().get());
@@ -473,6 +479,8 @@ std::string Simulation::save() const {
     out += "LOCALTIME " + jsonNumber(hours) + "\n";
     if (focusVessel)
         out += "FOCUS " + focusVessel->name + "\n";
+    for (const std::string& library : scenarioPreloads)
+        out += "PRELOAD " + library + "\n";
     for (const auto& v : vesselList) {
         out += "\nVESSEL " + v->name + " " + v->className + "\n";
         ScenarioWriting writing{&out, v.get()};

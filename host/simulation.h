@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/drawing.h"
@@ -60,12 +61,30 @@ struct VesselSpec {
     std::vector<int> lineNumbers;   // line number of each entry of `lines`
 };
 
+// A library a scenario loads into the host's process (PRELOAD).
+struct PreloadSpec {
+    std::string library; // as written: a name, or a path with a '/'
+    std::string where;   // "file:line: " of the line, for messages
+};
+
+// A library loaded into the host's process before the vessels are created
+// (see Simulation::preload), kept until the simulation ends.
+struct PreloadedLibrary {
+    std::string name; // as given
+    std::string path; // the file loaded
+    void* handle = nullptr;
+    // The lines the library reports through its export cvhostReportLine,
+    // if it has one (docs/sound-library.md); at most 100000.
+    std::vector<std::string> report() const;
+};
+
 // A scenario file: its own lines and its vessels. See docs/formats.md.
 struct Scenario {
     std::string description;
     std::string focus;
     Body body;
     std::vector<VesselSpec> vessels;
+    std::vector<PreloadSpec> preloads;
 
     // Throws host::Error "file:line: what".
     static Scenario load(const std::string& path);
@@ -84,10 +103,17 @@ public:
     static Simulation* current();
 
     // --- Building --------------------------------------------------------
-    // Creates all vessels of a scenario: each vessel's cvcInit,
-    // clbkSetClassCaps and clbkLoadStateEx in order, then every vessel's
-    // clbkPostCreation. Throws host::Error.
+    // Loads the scenario's PRELOAD libraries, then creates all vessels of a
+    // scenario: each vessel's cvcInit, clbkSetClassCaps and clbkLoadStateEx
+    // in order, then every vessel's clbkPostCreation. Throws host::Error.
     void load(const Scenario& scenario);
+    // Loads a library into the process and keeps it loaded until the
+    // simulation ends (after the modules are unloaded). `library` is a file
+    // path when it has a '/', else a name looked up as MODULES/NAME.so,
+    // then MODULES/Plugin/NAME.so. A library already preloaded is kept
+    // once. Throws host::Error when it is not found or cannot be loaded.
+    void preload(const std::string& library);
+    const std::vector<PreloadedLibrary>& preloaded() const { return preloadedLibraries; }
     // Creates one vessel the same way, post-creation included.
     Vessel& createVessel(const std::string& name, const std::string& className,
                          const std::vector<std::string>& lines = {});
@@ -175,6 +201,7 @@ private:
     Vessel& instantiate(const VesselSpec& spec);
     void postCreate(Vessel& v);
     void flushDeletions();
+    void unloadPreloaded();
     // Ground speed and distance of every vessel over the frame just run.
     void trackMotion(double dt);
     // Joins the attachments the scenario named.
@@ -185,7 +212,12 @@ private:
     Options options;
     double simTime = 0;
     std::vector<std::unique_ptr<Vessel>> vesselList;
+    // The vessels of vesselList, for handle checks in constant time: every
+    // host call that takes a handle checks it.
+    std::unordered_set<const void*> liveVessels;
     std::vector<Module*> moduleList;
+    std::vector<PreloadedLibrary> preloadedLibraries; // in loading order
+    std::vector<std::string> scenarioPreloads;        // the PRELOAD lines loaded, kept in saves
     std::vector<std::unique_ptr<ConfigFile>> configs;
     Vessel* focusVessel = nullptr;
     char keys[256] = {};

@@ -19,6 +19,10 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b);
 std::string shown(const std::string& text, size_t max = 64);
 // Reads a whole file; throws host::Error when it cannot.
 std::string readFile(const std::string& path);
+// Puts the file `from` in place of `to`, replacing `to` when it exists (a
+// rename does so on POSIX systems; Windows' rename refuses). False when it
+// cannot.
+bool replaceFile(const std::string& from, const std::string& to);
 // Splits text into lines (without line ends; a trailing "\r" is dropped).
 std::vector<std::string> splitLines(const std::string& text);
 

@@ -39,6 +39,18 @@ void TraceWriter::frame(const Simulation& sim, long frameIndex) {
         line += ",\"anims\":[";
         for (size_t a = 0; a < v.animations.size(); ++a)
             line += (a ? "," : "") + jsonNumber(v.animations[a].state);
+        line += "],\"angles\":[";
+        for (size_t a = 0; a < v.animations.size(); ++a) {
+            line += a ? ",[" : "[";
+            bool first = true;
+            for (const AnimationComponent* c : v.animations[a].components)
+                if (c->transform && c->transform->type == MGROUP_TRANSFORM::ROTATE) {
+                    line += (first ? "" : ",") +
+                            degrees(componentAngle(*c, v.animations[a].state, v.animations[a].initialState));
+                    first = false;
+                }
+            line += "]";
+        }
         line += "],\"lights\":[";
         for (size_t l = 0; l < v.lights.size(); ++l)
             line += std::string(l ? "," : "") + "{\"on\":" + (v.lights[l]->IsActive() ? "true" : "false") +

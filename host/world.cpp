@@ -1,5 +1,6 @@
 #include "host/world.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
@@ -32,6 +33,20 @@ std::vector<Attachment*> Vessel::attachmentsOf(bool toParent) const {
         if (a->toParent == toParent)
             out.push_back(a.get());
     return out;
+}
+
+double componentProgress(const AnimationComponent& c, double state) {
+    const double span = c.state1 - c.state0;
+    if (span == 0)
+        return state >= c.state0 ? 1.0 : 0.0;
+    return std::clamp((state - c.state0) / span, 0.0, 1.0);
+}
+
+double componentAngle(const AnimationComponent& c, double state, double initialState) {
+    if (!c.transform || c.transform->type != MGROUP_TRANSFORM::ROTATE)
+        return 0.0;
+    return static_cast<const MGROUP_ROTATE*>(c.transform)->angle *
+           (componentProgress(c, state) - componentProgress(c, initialState));
 }
 
 } // namespace host

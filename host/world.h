@@ -67,6 +67,18 @@ struct Animation {
     std::vector<AnimationComponent*> components;
 };
 
+// How far a component has gone through its transform at an animation
+// state: 0 at or before its state0, 1 at or after its state1, linear
+// between (a range running backwards is allowed; an empty one jumps at
+// state0).
+double componentProgress(const AnimationComponent& c, double state);
+// The angle (rad) by which a rotating component has turned the mesh as
+// modelled, at an animation's state: the mesh shows the animation's
+// initial state, so that is the component's angle at `state` less its angle
+// at `initialState`. About the component's own axis, relative to its
+// parent; 0 for other components.
+double componentAngle(const AnimationComponent& c, double state, double initialState);
+
 struct MeshSlot {
     std::string name;           // as asked for ("" when added by handle)
     const Mesh* mesh = nullptr; // null when it could not be loaded

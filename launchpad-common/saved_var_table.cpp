@@ -1,7 +1,6 @@
 #include "saved_var_table.h"
 
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,9 +58,11 @@ int readInteger(const char* text) {
 // optional sign, digits with an optional decimal point, an optional
 // exponent. Only that decimal form is read: words such as "nan" or "inf"
 // and hexadecimal forms are text that is not a number and give 0. The
-// text is cut after the number it starts with. Returns false, leaving
-// `value` alone, when the number lies beyond the range of a double.
-bool readDouble(char* text, double& value) {
+// text is cut after the number it starts with. The conversion never
+// fails: a number beyond the range of a double gives an infinity of its
+// sign (HUGE_VAL), one too small for a double gives 0 or a subnormal; the
+// result is never NaN. The owners bring values into their own range.
+double readDouble(char* text) {
     char* p = text;
     while (isBlank(*p))
         ++p;
@@ -76,10 +77,8 @@ bool readDouble(char* text, double& value) {
         for (; isDigit(*p); ++p)
             digits = true;
     }
-    if (!digits) {
-        value = 0.0;
-        return true;
-    }
+    if (!digits)
+        return 0.0;
     if (*p == 'e' || *p == 'E') {
         char* q = p + 1;
         if (*q == '+' || *q == '-')
@@ -91,11 +90,7 @@ bool readDouble(char* text, double& value) {
         }
     }
     *p = '\0';
-    const double parsed = std::strtod(start, nullptr);
-    if (!std::isfinite(parsed))
-        return false;
-    value = parsed;
-    return true;
+    return std::strtod(start, nullptr);
 }
 
 void addEntry(SavedVarTable& table, const char* name, void* variable, SavedVarType type) {
@@ -165,8 +160,7 @@ int SavedVarTable::ReadLine(const char* line) {
         if (types[i] == SavedVarInt) {
             *static_cast<int*>(pointers[i]) = readInteger(workBuffer);
         } else if (types[i] == SavedVarDouble) {
-            // A value beyond the range of a double keeps the variable as it was.
-            readDouble(workBuffer, *static_cast<double*>(pointers[i]));
+            *static_cast<double*>(pointers[i]) = readDouble(workBuffer);
         }
         return 1;
     }

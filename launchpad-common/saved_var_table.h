@@ -37,6 +37,8 @@ struct SavedVarTable {
     void WriteScenario(FILEHANDLE scn);
     // 1 when the line belongs to the table (a "SAVEVAR" line, or a line
     // starting with an entry's name, any case) and has been consumed; 0 when
-    // it is left to the host.
+    // it is left to the host. The value's conversion never fails: text that
+    // is not a decimal number gives 0, an integer beyond int saturates, a
+    // number beyond a double gives an infinity of its sign (never NaN).
     int ReadLine(const char* line);
 };

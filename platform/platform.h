@@ -18,7 +18,8 @@ void* ownExport(HINSTANCE self, const char* name);
 // "CorvaneSound.so"). Never loads anything; null when it is not loaded.
 HINSTANCE findLoadedModule(const char* moduleName);
 
-// Address of an export of a loaded library; null when absent.
+// Address of an export of a loaded library (of the library itself, not of
+// a library it depends on); null when absent.
 void* moduleExport(HINSTANCE module, const char* name);
 
 // State of a Windows virtual key on the physical keyboard: bit 0x8000 while
@@ -32,7 +33,6 @@ short asyncKeyState(int virtualKey);
 // Defined by the module frame. Returns nonzero for success.
 int moduleLibraryEntry(HINSTANCE self, DWORD reason, void* reserved);
 
-#if !defined(_WIN32)
-// The stand-in host's physical keyboard (Linux only), as asyncKeyState.
+// The stand-in host's physical keyboard, as asyncKeyState. The modules read
+// it on Linux only; on Windows they read the real keyboard.
 extern "C" CVAPI short cvhostAsyncKeyState(int virtualKey);
-#endif

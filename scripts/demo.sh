@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Builds corvane and the modules, then runs the shipped example scenario.
+# Builds corvane and the modules, then runs the showcase: all four modules
+# at once on a launch pad among hills (examples/Scenarios/showcase.scn with
+# its key script), and draws its pictures into build/showcase/. Then drives
+# the three kinds of Roverkin vehicle (examples/Scenarios/drive.scn).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target corvane all_modules
-./build/corvane run examples/Scenarios/demo.scn --time 20 --log build/demo.log --save build/demo-saved.scn
-echo "log: build/demo.log, saved scenario: build/demo-saved.scn"
+out=build/showcase
+mkdir -p "$out"
+./build/corvane run examples/Scenarios/showcase.scn --keys examples/Scenarios/showcase.keys --time 90 \
+  --labels examples/Scenarios/showcase.labels --pictures "$out" --map "$out/map.png" \
+  --trace "$out/trace.jsonl" --trace-every 5 --log "$out/corvane.log" --save "$out/saved.scn"
+/usr/bin/python3 scripts/plot_trace.py "$out/trace.jsonl" Tower:anims Tower:thrusters Gantry:anims::lanes \
+  --labels examples/Scenarios/showcase.labels -o "$out/timeline.png" \
+  --title "Showcase: umbilical tower arms, vent and lamps, and service gantry parts against time"
+echo "  plot of the tower and the gantry against time: $out/timeline.png"
+
+echo
+echo "== Driving: a car on hills, a truck driven from the car's keyboard, then a motorcycle"
+./build/corvane run examples/Scenarios/drive.scn --keys examples/Scenarios/drive.keys --time 50 \
+  --labels examples/Scenarios/drive.labels --hud "$out/car-hud.png" --hud-at 3 --log "$out/drive.log"

@@ -16,9 +16,9 @@ double length(const VECTOR3& v) {
 
 ViewAngles viewAngles(const VECTOR3& local) {
     ViewAngles angles{0.0, 0.0};
-    // 0.0 - x rather than -x: a target straight ahead or behind (x = 0)
-    // gives +0, which the display shows as "0.0", not "-0.0".
-    angles.polar = std::atan2(0.0 - local.x, local.z);
+    // -x, so the sign of a zero x carries through: straight ahead at
+    // x = +0 gives -0, straight behind gives -pi (+0 and +pi at x = -0).
+    angles.polar = std::atan2(-local.x, local.z);
     double n = length(local); // m
     if (n > 0.0) {
         // asin of the height over the distance, positive up. Rounding may

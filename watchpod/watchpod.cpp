@@ -246,16 +246,18 @@ void Watchpod::DrawTargetData(cvapi::Sketchpad* skp, VESSEL* target, DWORD w, DW
     // class, which would take the pointer for a target name. A camera is
     // recognised by its type, so also under any class name configured
     // with this module (a copy of this library loaded under another module
-    // name would be a different type and is not recognised). The double
-    // starts as NaN: a target that answers 0 or leaves no finite value has
-    // no time to show, and the line then reads "MET: --".
+    // name would be a different type and is not recognised). The callback's
+    // result says nothing about the time: the double starts as NaN, and the
+    // target has answered when it holds a finite value afterwards. A target
+    // that leaves no finite value has no time to show, and the line then
+    // reads "MET: --".
     double met = std::numeric_limits<double>::quiet_NaN();
-    bool answered = false;
     if (target->Version() >= 2) {
         VESSEL3* v3 = static_cast<VESSEL3*>(target);
         if (!dynamic_cast<Watchpod*>(v3))
-            answered = v3->clbkHostMessage(kTargetMessage, kTargetMessageParam, &met) != 0 && std::isfinite(met);
+            v3->clbkHostMessage(kTargetMessage, kTargetMessageParam, &met);
     }
+    const bool answered = std::isfinite(met);
 
     const int x = static_cast<int>(0.1 * w);
     const double top = 0.1 * h; // pixels

@@ -1,5 +1,21 @@
-// The tower's connection to the sound library, made after creation.
+// The tower's sound set-up, made once the host has created it.
+#include "corvane_sound.h"
 #include "zellarin_ombilic.h"
 
-// Not connected yet: the tower keeps its sound id at -1.
-void ZellarinOmbilic::clbkPostCreation() {}
+namespace {
+
+// The tower's own wave file, put in place of two of the library's stock
+// sounds for this vessel.
+const char SilenceWave[] = "Sound\\Zellarin\\SilenceMoteur.wav";
+
+} // namespace
+
+// Connects to the sound library, replaces stock sounds 10 and 11 with
+// silence and switches option 1 off. With no connection (sound id -1) the
+// guarded calls do nothing; their results are not used.
+void ZellarinOmbilic::clbkPostCreation() {
+    soundId = ConnectToCorvaneSoundDLL3(GetHandle());
+    GuardedReplaceStockCVSound3(soundId, SilenceWave, 10);
+    GuardedReplaceStockCVSound3(soundId, SilenceWave, 11);
+    GuardedSoundOption3(soundId, 1, 0);
+}

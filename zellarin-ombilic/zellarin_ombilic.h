@@ -46,6 +46,10 @@ public:
     // MovingToOne, every other status becomes MovingToZero. Progress stays.
     void ToggleArm(Arm arm);
 
+    // The id the sound library gave at post-creation, -1 when the
+    // connection failed.
+    int SoundId() const { return soundId; }
+
 private:
     void CreateAnimations();
     void MoveArm(Arm arm, double dt);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct RunSettings {
     std::string scenario;
@@ -19,6 +20,10 @@ struct RunSettings {
     std::string hudPath; // PNG of the focus vessel's head-up display
     double hudAt = -1;   // s of simulation time; -1 = at the end
     unsigned viewportWidth = 1024, viewportHeight = 768;
+    std::vector<std::string> preloads; // libraries loaded before the scenario's vessels
+    std::string picturesDir = "."; // where the key script's pictures go
+    std::string labelsPath;        // names of vessels' parts for the timeline
+    std::string mapPath;           // PNG map of the vessels' tracks
 };
 
 // Each returns the process exit status: 0 success, 1 bad input.

@@ -9,9 +9,28 @@
 
 #include "commands.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace {
 
 std::string executableDir() {
+#if defined(_WIN32)
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n == 0 || n >= sizeof path)
+        return ".";
+    std::string p(path, n);
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    return p.substr(0, p.rfind('/'));
+#else
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0)
@@ -19,6 +38,7 @@ std::string executableDir() {
     path[n] = '\0';
     std::string p = path;
     return p.substr(0, p.rfind('/'));
+#endif
 }
 
 } // namespace
@@ -27,6 +47,8 @@ int main(int argc, char** argv) {
     CLI::App app{"corvane: runs Corvane scenarios with vessel modules in a stand-in host.\n"
                  "Exit status: 0 success, 1 bad input (files, modules), 2 bad command line."};
     app.require_subcommand(1);
+    // Options begin with '-' everywhere: "/path/x.scn" is a file on Windows too.
+    app.allow_windows_style_options(false);
 
     RunSettings run;
     CLI::App* runCmd = app.add_subcommand("run", "Run a scenario and report what happened");
@@ -57,6 +79,19 @@ int main(int argc, char** argv) {
     runCmd->add_option("--hud", run.hudPath, "Draw the focus vessel's head-up display into FILE.png");
     runCmd->add_option("--hud-at", run.hudAt, "Simulation time of the head-up display picture (default: the end)")
         ->check(CLI::Range(0.0, 1e7));
+    runCmd
+        ->add_option("--preload", run.preloads,
+                     "Load LIBRARY into the process before the vessels are created (a name in the modules folder "
+                     "or its Plugin folder, or a path); may be repeated")
+        ->option_text("LIBRARY")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    runCmd->add_option("--pictures", run.picturesDir,
+                       "Folder for the key script's pictures (made when missing; default: the current folder)");
+    runCmd->add_option("--labels", run.labelsPath,
+                       "Names of vessels' animations, thrusters and lights, for the timeline");
+    runCmd->add_option("--map", run.mapPath, "Draw the vessels' tracks over the terrain into FILE.png");
     std::string viewport = "1024x768";
     runCmd->add_option("--viewport", viewport, "Size of the view in pixels, WxH")->capture_default_str();
 

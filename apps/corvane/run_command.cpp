@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -15,8 +17,11 @@
 #include "host/key_script.h"
 #include "host/simulation.h"
 #include "host/text.h"
+#include "host/timeline.h"
 #include "host/trace.h"
 #include "hud_capture.h"
+#include "hud_picture.h"
+#include "track_map.h"
 
 namespace {
 
@@ -59,7 +64,25 @@ double degrees(double rad) {
     return rad * 180.0 / M_PI;
 }
 
-void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
+// Each preloaded library with what it reports (the sound library: its
+// calls and the sound ids it handed out).
+void printPreloaded(const host::Simulation& sim) {
+    for (const host::PreloadedLibrary& library : sim.preloaded()) {
+        std::vector<std::string> report = library.report();
+        std::printf("  library %s (%s)%s\n", library.name.c_str(), library.path.c_str(),
+                    report.empty() ? "" : ":");
+        for (const std::string& line : report)
+            std::printf("    %s\n", line.c_str());
+    }
+}
+
+// A picture written during the run.
+struct Picture {
+    std::string what, path;
+};
+
+void printSummary(host::Simulation& sim, const RunSettings& s, long frames,
+                  const std::vector<host::TimelineEvent>& timeline, const std::vector<Picture>& pictures) {
     std::printf("corvane: ran %s for %.2f s of simulation time (%ld frames of %g s)\n", s.scenario.c_str(),
                 sim.time(), frames, sim.step());
     std::printf("  body %s, radius %.0f m, terrain %s\n", sim.body().name.c_str(), sim.body().radius,
@@ -74,6 +97,10 @@ void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
                     v->module ? ("module " + v->module->name).c_str() : "host class", degrees(st.surf_lng),
                     degrees(st.surf_lat), degrees(st.surf_hdg), st.surf_hgt, v->distance);
     }
+    printPreloaded(sim);
+    std::printf("  timeline:\n");
+    for (const host::TimelineEvent& e : timeline)
+        std::printf("    [%8.2f s] %-12s %s\n", e.time, e.vessel.c_str(), e.text.c_str());
     if (!s.logPath.empty())
         std::printf("  log: %s (%zu lines)\n", s.logPath.c_str(), sim.logLines().size());
     for (const auto& [what, path] : {std::pair<const char*, std::string>{"journal", s.journalPath},
@@ -82,6 +109,8 @@ void printSummary(host::Simulation& sim, const RunSettings& s, long frames) {
                                      {"saved scenario", s.savePath}})
         if (!path.empty() && path != "-")
             std::printf("  %s: %s\n", what, path.c_str());
+    for (const Picture& p : pictures)
+        std::printf("  %s: %s\n", p.what.c_str(), p.path.c_str());
     if (!sim.warnings.empty())
         std::printf("  %zu warning%s (see above)\n", sim.warnings.size(), sim.warnings.size() == 1 ? "" : "s");
 }
@@ -150,10 +179,16 @@ void saveScenario(const host::Simulation& sim, const std::string& path) {
     FILE* f = std::fopen(temp.c_str(), "w");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = f && std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ok || !host::replaceFile(temp, path)) {
         std::remove(temp.c_str());
         throw host::Error(path + ": cannot write the scenario");
     }
+}
+
+std::string pictureFile(const std::string& dir, const std::string& name) {
+    if (name.empty() || name[0] == '/' || dir.empty() || dir == ".")
+        return name;
+    return dir + "/" + name;
 }
 
 } // namespace
@@ -179,10 +214,25 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
 
         host::Simulation sim(options);
         sim.journal().streamTo(files.journal);
+        for (const std::string& library : s.preloads)
+            try {
+                sim.preload(library);
+            } catch (const host::Error& e) {
+                throw host::Error(std::string("--preload: ") + e.what());
+            }
         sim.load(scenario);
         host::TraceWriter trace(files.trace, s.traceEvery);
         StatusPrinter status(quiet);
         trace.frame(sim, 0);
+        host::Timeline timeline(s.labelsPath.empty() ? host::Labels{} : host::Labels::load(s.labelsPath));
+        timeline.observe(sim);
+        TrackRecorder tracks;
+        tracks.sample(sim);
+        std::vector<Picture> pictures;
+        if (!s.picturesDir.empty() && s.picturesDir != ".") {
+            std::error_code ignored; // an existing folder is fine; a failure shows when writing
+            std::filesystem::create_directories(s.picturesDir, ignored);
+        }
 
         const double end = s.time - sim.step() * 1e-3;
         const bool progress = isatty(2) && s.time / sim.step() > 2000;
@@ -190,11 +240,25 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         long frames = 0;
         int shown = -1;
         while (sim.time() < end) {
-            if (keys)
+            if (keys) {
                 keys->apply(sim, sim.time());
+                timeline.observe(sim);
+                for (const std::string& name : keys->pictures()) {
+                    std::string path = pictureFile(s.picturesDir, name), error;
+                    std::string whose = sim.focus() ? sim.focus()->name : "no vessel";
+                    char when[32];
+                    std::snprintf(when, sizeof when, "%.2f s", sim.time());
+                    if (captureHudPicture(sim, path, &error))
+                        pictures.push_back(Picture{"head-up display of " + whose + " at " + when, path});
+                    else
+                        sim.warn(path + ": " + error);
+                }
+            }
             sim.frame();
             ++frames;
             trace.frame(sim, frames);
+            timeline.observe(sim);
+            tracks.sample(sim);
             status.frame(sim, false);
             if (!hudDone && s.hudAt >= 0 && sim.time() >= s.hudAt - sim.step() * 1e-3) {
                 std::string error;
@@ -211,6 +275,13 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         if (progress)
             std::fprintf(stderr, "\r%40s\r", "");
         status.frame(sim, true);
+        timeline.finish(sim);
+        if (!s.mapPath.empty()) {
+            std::string error;
+            if (!drawTrackMap(tracks.tracks, sim, "Tracks of " + nameOf(s.scenario), s.mapPath, &error))
+                throw host::Error(s.mapPath + ": " + error);
+            pictures.push_back(Picture{"map of the tracks", s.mapPath});
+        }
         if (!hudDone) {
             std::string error;
             if (!captureHud(sim, s.hudPath, &error))
@@ -219,7 +290,7 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         if (!s.savePath.empty())
             saveScenario(sim, s.savePath);
         if (!quiet)
-            printSummary(sim, s, frames);
+            printSummary(sim, s, frames, timeline.events(), pictures);
         sim.journal().streamTo(nullptr);
         return 0;
     } catch (const std::exception& e) {

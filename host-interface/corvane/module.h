@@ -19,10 +19,13 @@ CVAPI void InitLib(HINSTANCE hModule);
 // such a date.
 CVAPI int Date2Int(const char* date);
 
-// Reasons given to a module's library entry point.
+// Reasons given to a module's library entry point (the same values as the
+// system's, which <windows.h> defines as macros when it came first).
+#if !defined(DLL_PROCESS_ATTACH)
 enum : DWORD {
     DLL_PROCESS_DETACH = 0,
     DLL_PROCESS_ATTACH = 1,
     DLL_THREAD_ATTACH = 2,
     DLL_THREAD_DETACH = 3,
 };
+#endif

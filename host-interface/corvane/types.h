@@ -5,7 +5,12 @@
 #include <cstdint>
 
 // Linkage of what the host library provides. Modules import it, the host
-// library itself (built with CORVANE_HOST_BUILD) exports it.
+// library itself (built with CORVANE_HOST_BUILD) exports it. On Windows the
+// host is corvanehost.dll: CVAPI marks its exported classes and functions
+// (dllexport when building it, dllimport in a module, which links the import
+// library libcorvanehost.dll.a); CVC_EXPORT marks a module's own entry points,
+// plain cdecl C names. On Linux both are only the default visibility that
+// the hidden-by-default build needs. See docs/windows.md.
 #if defined(_WIN32)
 #if defined(CORVANE_HOST_BUILD)
 #define CVAPI __declspec(dllexport)
@@ -38,9 +43,16 @@ typedef void* THGROUP_HANDLE;            // a thruster group of a vessel
 typedef void* PSTREAM_HANDLE;            // a particle stream
 typedef void* VISHANDLE;                 // a visual of a vessel
 typedef void* PANELHANDLE;               // a 2-D instrument panel
-typedef void* HDC;                       // a legacy device context (never given)
-typedef void* HINSTANCE;                 // a loaded module library
 typedef void* ANIMATIONCOMPONENT_HANDLE; // a component added to an animation
+#if defined(_WIN32)
+// The system's own handle types, as <windows.h> declares them (STRICT), so
+// that a module or the host may include both.
+typedef struct HDC__* HDC;             // a legacy device context (never given)
+typedef struct HINSTANCE__* HINSTANCE; // a loaded module library
+#else
+typedef void* HDC;       // a legacy device context (never given)
+typedef void* HINSTANCE; // a loaded module library
+#endif
 
 // Three doubles: a position in metres (vessel frame: x right, y up,
 // z forward), a direction, or a point of the global frame.

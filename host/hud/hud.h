@@ -14,11 +14,12 @@
 // outlined with the pen, the outline lying inside the rectangle. Pen width
 // 0 or less draws 1 px; style 0 draws nothing, 2 dashes of 4 widths on and 4
 // off, any other style is solid. Text is a 14-px sans font with the top left
-// of the line at (x, y); the module's single-byte text (Windows-1252) is
-// converted to UTF-8. Nothing has been selected at the start of a frame: no
-// pen, no brush, text colour kDefaultTextColour.
+// of the line at (x, y); a tab moves on to the next multiple of 64 px
+// from x; the module's single-byte text (Windows-1252) is converted to UTF-8. Nothing has been selected at the
+// start of a frame: no pen, no brush, text colour kDefaultTextColour.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,10 @@ std::string windows1252ToUtf8(const std::string& text);
 // Paints ops as described at the top of this file into a width x height
 // picture (pixels, 1..32767 each) and writes it as a PNG file at path,
 // through path + ".part" renamed at the end so a failure leaves no partial
-// file. Returns false with a message in *error (when given) on failure.
-bool renderPng(const std::vector<Op>& ops, int width, int height, const std::string& path, std::string* error);
+// file. With a backdrop colour the picture starts filled with it instead of
+// transparent (for pictures looked at on their own). Returns false with a
+// message in *error (when given) on failure.
+bool renderPng(const std::vector<Op>& ops, int width, int height, const std::string& path, std::string* error,
+               std::optional<DWORD> backdrop = std::nullopt);
 
 } // namespace host

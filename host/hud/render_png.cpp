@@ -1,12 +1,15 @@
 // Painting of recorded drawing calls into a PNG file.
 #include <algorithm>
+#if !defined(CORVANE_NO_PNG)
 #include <cairo.h>
+#endif
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "host/hud/hud.h"
+#include "host/text.h"
 
 namespace host {
 
@@ -14,6 +17,7 @@ namespace {
 
 constexpr int kMaxSide = 32767;       // pixels; the largest image the painter accepts
 constexpr double kFontSize = 14.0;    // pixels
+constexpr double kTabStop = 64.0;     // pixels between tab stops
 constexpr double kDashPerWidth = 4.0; // painted dash and gap length, in pen widths
 constexpr double kFarText = 1 << 22;  // pixels; text starting further left or up is not painted
 constexpr int kMaxPenWidth = 1 << 16; // pixels; wider pens are painted this wide
@@ -38,6 +42,7 @@ void appendUtf8(std::string& out, unsigned c) {
     }
 }
 
+#if !defined(CORVANE_NO_PNG)
 void setColour(cairo_t* cr, DWORD colour) {
     unsigned alpha = (colour >> 24) & 0xff;
     cairo_set_source_rgba(cr, (colour & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0,
@@ -168,8 +173,22 @@ void drawText(cairo_t* cr, const State& s, const Op& op, int width, int height) 
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     setColour(cr, s.textColour);
-    cairo_move_to(cr, op.x0, op.y0 + font.ascent);
-    cairo_show_text(cr, windows1252ToUtf8(op.text).c_str());
+    // A tab moves on to the next tab stop, every kTabStop pixels from the
+    // start of the text.
+    double x = op.x0;
+    const double y = op.y0 + font.ascent;
+    size_t from = 0;
+    for (;;) {
+        const size_t tab = op.text.find('\t', from);
+        cairo_move_to(cr, x, y);
+        cairo_show_text(cr, windows1252ToUtf8(op.text.substr(from, tab - from)).c_str());
+        if (tab == std::string::npos)
+            break;
+        double ignored;
+        cairo_get_current_point(cr, &x, &ignored);
+        x = op.x0 + (std::floor((x - op.x0) / kTabStop) + 1) * kTabStop;
+        from = tab + 1;
+    }
     cairo_new_path(cr);
 }
 
@@ -179,7 +198,8 @@ std::string say(const std::string& what, cairo_status_t status) {
 
 // Paints the picture; returns the surface (the caller destroys it) or null
 // with a message.
-cairo_surface_t* paint(const std::vector<Op>& ops, int width, int height, std::string& error) {
+cairo_surface_t* paint(const std::vector<Op>& ops, int width, int height, std::optional<DWORD> backdrop,
+                       std::string& error) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height); // cleared to 0
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error = say("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture",
@@ -188,6 +208,10 @@ cairo_surface_t* paint(const std::vector<Op>& ops, int width, int height, std::s
         return nullptr;
     }
     cairo_t* cr = cairo_create(surface);
+    if (backdrop) {
+        setColour(cr, *backdrop);
+        cairo_paint(cr);
+    }
     cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, kFontSize);
     State s;
@@ -227,6 +251,7 @@ cairo_surface_t* paint(const std::vector<Op>& ops, int width, int height, std::s
     cairo_surface_flush(surface);
     return surface;
 }
+#endif // !CORVANE_NO_PNG
 
 } // namespace
 
@@ -246,25 +271,35 @@ std::string windows1252ToUtf8(const std::string& text) {
     return out;
 }
 
-bool renderPng(const std::vector<Op>& ops, int width, int height, const std::string& path, std::string* error) {
+bool renderPng(const std::vector<Op>& ops, int width, int height, const std::string& path, std::string* error,
+               std::optional<DWORD> backdrop) {
     std::string message;
     bool ok = false;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         message = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
                   " is outside 1x1..32767x32767 pixels";
-    } else if (cairo_surface_t* surface = paint(ops, width, height, message)) {
+#if defined(CORVANE_NO_PNG)
+    } else {
+        // A build without the painter (no cairo: the Windows build).
+        message = "this build has no PNG painter";
+        (void)ops;
+        (void)path;
+        (void)backdrop;
+#else
+    } else if (cairo_surface_t* surface = paint(ops, width, height, backdrop, message)) {
         std::string part = path + ".part";
         cairo_status_t status = cairo_surface_write_to_png(surface, part.c_str());
         cairo_surface_destroy(surface);
         if (status != CAIRO_STATUS_SUCCESS) {
             message = say("cannot write " + part, status);
             std::remove(part.c_str());
-        } else if (std::rename(part.c_str(), path.c_str()) != 0) {
+        } else if (!host::replaceFile(part, path)) {
             message = "cannot rename " + part + " to " + path + ": " + std::strerror(errno);
             std::remove(part.c_str());
         } else {
             ok = true;
         }
+#endif
     }
     if (!ok && error) {
         *error = message;

@@ -91,7 +91,8 @@ HINSTANCE findLoadedModule(const char* moduleName) {
 }
 
 void* moduleExport(HINSTANCE module, const char* name) {
-    return module && name ? dlsym(module, name) : nullptr;
+    // As GetProcAddress: the library's own exports, not its dependencies'.
+    return ownExport(module, name);
 }
 
 short asyncKeyState(int virtualKey) {

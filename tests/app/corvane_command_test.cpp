@@ -1,10 +1,15 @@
 // The `corvane` command as a user runs it: exit status, messages, output
 // files.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include "host_fixture.h"
 
@@ -18,8 +23,22 @@ struct Result {
 class CorvaneCommand : public HostFixture {
 protected:
     Result corvane(const std::string& arguments) {
+#if defined(_WIN32)
+        // The command processor there is cmd.exe: double quotes, and
+        // backslashes in the paths it reads itself.
+        auto native = [](std::string path) {
+            std::replace(path.begin(), path.end(), '/', '\\');
+            return path;
+        };
+        std::string quoted = arguments;
+        std::replace(quoted.begin(), quoted.end(), '\'', '"');
+        std::string command =
+            "cd /d \"" + native(root()) + "\" && \"" + native(CORVANE_BIN ".exe") + "\" " + quoted + " 2>&1";
+        FILE* p = _popen(command.c_str(), "r");
+#else
         std::string command = "cd '" + root() + "' && '" CORVANE_BIN "' " + arguments + " 2>&1";
         FILE* p = popen(command.c_str(), "r");
+#endif
         Result r{-1, ""};
         if (!p)
             return r;
@@ -27,8 +46,12 @@ protected:
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
             r.out.append(buf, n);
+#if defined(_WIN32)
+        r.status = _pclose(p); // the exit status of the command
+#else
         int status = pclose(p);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
         return r;
     }
     std::string read(const std::string& relativePath) {
@@ -37,7 +60,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    static std::string examples() { return std::string(CORVANE_SOURCE_DIR) + "/examples"; }
+    static std::string examples() {
+        return std::string(CORVANE_SOURCE_DIR) + "/examples";
+    }
 };
 
 TEST_F(CorvaneCommand, RunsTheShippedExample) {
@@ -75,6 +100,122 @@ TEST_F(CorvaneCommand, SavesToStandardOutputAndToAFile) {
     r = corvane("run '" + examples() + "/Scenarios/demo.scn' --time 0.1 --save saved.scn");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(read("saved.scn").find("VESSEL Car RoverkinCar"), std::string::npos);
+}
+
+TEST_F(CorvaneCommand, ADriveAtConstantSpeedEndsWhereTheClosedFormSays) {
+    // The throttle is held for exactly one frame (the third, at t = 0.04 s,
+    // once the body's gravity is known), with the pedal pressed fully in
+    // less than a frame: the speed becomes dt * Acceleration * g and stays
+    // so, since nothing slows the vehicle. It moves in that frame and in
+    // every later one: 498 of the 500 frames of 10 s.
+    writeConfig("Runner", "Roverkin", "Acceleration = 10\nFull_Pedal_Time = 0.01\n");
+    writeFile("Runner.keys", "0.04 hold Numpad8\n0.06 release Numpad8\n");
+    const double kPi = 3.14159265358979323846;
+    const double radius = 6371000, mass = 5.972e24;          // m, kg
+    const double g = mass * 6.67259e-11 / (radius * radius); // m/s^2
+    const double dt = 0.02;                                  // s
+    const double distance = 498 * dt * (dt * 10 * g);        // m
+    const double metresPerDegree = 2 * kPi * radius / 360;
+    struct Case {
+        double lat, heading; // degrees
+    };
+    const Case cases[] = {
+        // lat  heading
+        {0, 0},
+        {60, 0},
+        {0, 90},
+        {60, 90}, // a degree of longitude is half as long at 60 degrees
+    };
+    for (const Case& c : cases) {
+        char scenario[256];
+        std::snprintf(scenario, sizeof scenario,
+                      "BODY Earth 6371000 5.972e24\nVESSEL R Runner\n  POS 10 %g\n  HEADING %g\nEND\n", c.lat,
+                      c.heading);
+        writeFile("Scenarios/run.scn", scenario);
+        Result r = corvane("run Scenarios/run.scn --time 10 --dt 0.02 --keys Runner.keys --save end.scn");
+        ASSERT_EQ(r.status, 0) << r.out;
+        double lng = 0, lat = 0;
+        const std::string saved = read("end.scn");
+        const size_t pos = saved.find("  POS ");
+        ASSERT_NE(pos, std::string::npos) << saved;
+        ASSERT_EQ(std::sscanf(saved.c_str() + pos, "  POS %lf %lf", &lng, &lat), 2) << saved;
+        const double north = std::cos(c.heading * kPi / 180) * distance;
+        const double east = std::sin(c.heading * kPi / 180) * distance;
+        // 1e-9 degrees: about 0.1 mm.
+        EXPECT_NEAR(lat, c.lat + north / metresPerDegree, 1e-9) << "heading " << c.heading << " at " << c.lat;
+        EXPECT_NEAR(lng, 10 + east / (metresPerDegree * std::cos(c.lat * kPi / 180)), 1e-9)
+            << "heading " << c.heading << " at " << c.lat;
+    }
+}
+
+TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
+    const std::string scenarios = examples() + "/Scenarios/";
+#if defined(CORVANE_NO_PNG)
+    const std::string pictures = ""; // the key script's pictures are warnings in a build without the painter
+#else
+    const std::string pictures = " --pictures shots --map shots/map.png";
+#endif
+    Result r = corvane("run '" + scenarios + "showcase.scn' --keys '" + scenarios + "showcase.keys' --labels '" +
+                       scenarios + "showcase.labels' --time 90" + pictures);
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The main events, in this order, each on a line of its own. The truck
+    // is driven through the remote keyboard, which the Windows build reads
+    // from the real keyboard: there it stands still.
+    struct Event {
+        const char* text;
+        bool remote; // driven through the remote keyboard
+    };
+    const Event story[] = {
+        // text                                                     remote
+        {"] Gantry       has the focus\n", false},
+        {"] Trailer1     attached to Truck\n", true},
+        {"] Gantry       PTF3 started (from 0.00)\n", false},
+        {"] Tower        lamps on (level 1.00)\n", false},
+        {"] Truck        lights 0-3 on\n", true},
+        {"] Trailer1     released from Truck\n", true},
+        {"] Gantry       PTF3 left half, PTF3 right half stopped (at 1.00)\n", false},
+        {"] Gantry       tower started (from 1.00)\n", false},
+        {"] Gantry       tower stopped (at 0.00)\n", false},
+        {"] Rocket       takes the focus (from Gantry)\n", false},
+        {"] Rocket       main engine lit (level 1.00)\n", false},
+        {"] Tower        vent off\n", false},
+        {"] Tower        arm HT, arm HF, arm BT, arm BF started (from 1.00, 0.00, 1.00, 0.00)\n", false},
+        {"] Tower        arm HT, arm HF, arm BT, arm BF stopped (at 0.00, 1.00, 0.00, 1.00)\n", false},
+        {"] Cam          takes the focus (from Rocket)\n", false},
+        {"]              the run ends with Gantry, Tower, Rocket, Truck, Trailer1, Cam\n",
+         false}, // the camera is kept
+    };
+    size_t at = r.out.find("  timeline:\n");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    for (const Event& event : story) {
+#if defined(_WIN32)
+        if (event.remote)
+            continue;
+#endif
+        size_t found = r.out.find(event.text, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << event.text << r.out.substr(at);
+        if (found != std::string::npos)
+            at = found;
+    }
+#if !defined(CORVANE_NO_PNG)
+    // Every picture is listed at the end and is a PNG file.
+    for (const char* file : {"shots/truck-hud-1.png", "shots/truck-hud-2.png", "shots/camera-hud-1.png",
+                             "shots/camera-hud-2.png", "shots/map.png"}) {
+        EXPECT_NE(r.out.find(std::string(": ") + file + "\n"), std::string::npos) << file << " not listed:\n"
+                                                                                  << r.out;
+        EXPECT_EQ(read(file).substr(0, 8), "\x89PNG\r\n\x1a\n") << file;
+    }
+#endif
+}
+
+TEST_F(CorvaneCommand, APictureThatCannotBeTakenIsAWarning) {
+    writeConfig("Crate", "");
+    writeFile("Scenarios/crate.scn", "VESSEL A Crate\nEND\n");
+    writeFile("Scenarios/crate.keys", "0.1 picture no/such/folder/a.png\n");
+    Result r = corvane("run Scenarios/crate.scn --keys Scenarios/crate.keys --time 0.2");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("corvane: no/such/folder/a.png: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  1 warning (see above)"), std::string::npos) << r.out;
 }
 
 TEST_F(CorvaneCommand, BadInputGivesOneLineAndStatusOne) {
@@ -119,6 +260,95 @@ TEST_F(CorvaneCommand, ListsModulesWithVersionAndDate) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Roverkin             version 20160828   date Jun 26 2017"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Watchpod             version 20160828   date Jun 26 2017"), std::string::npos) << r.out;
+}
+
+// The lines of a vessel's block in a saved scenario, without indentation.
+std::vector<std::string> blockOf(const std::string& scenario, const std::string& vessel) {
+    std::vector<std::string> out;
+    std::istringstream in(scenario);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!inside) {
+            inside = line.rfind("VESSEL " + vessel + " ", 0) == 0;
+            continue;
+        }
+        if (line == "END")
+            break;
+        out.push_back(line.substr(std::min(line.size(), line.find_first_not_of(' '))));
+    }
+    return out;
+}
+
+// The lines of a block whose key is one of `keys`, in the block's order.
+std::vector<std::string> itemsOf(const std::vector<std::string>& block, const std::vector<std::string>& keys) {
+    std::vector<std::string> out;
+    for (const std::string& line : block)
+        if (std::find(keys.begin(), keys.end(), line.substr(0, line.find(' '))) != keys.end())
+            out.push_back(line);
+    return out;
+}
+
+// The key of each line.
+std::vector<std::string> keysOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        out.push_back(line.substr(0, line.find(' ')));
+    return out;
+}
+
+// The launch pad run with its key script (A), loaded again and run on a
+// little, saved again (B): the gantry's 18 and the tower's 8 saved values,
+// and the host's own items of both, come back as they were. At 60 s the
+// gantry's tower is on its way back; at 80 s the launch vehicle has lifted
+// off and the umbilical arms have swung over, away from their initial state.
+TEST_F(CorvaneCommand, TheLaunchPadKeepsItsStateThroughASaveAndReload) {
+    const std::vector<std::string> gantryKeys = {
+        "Bloc_PROC",   "Bloc_REQUEST",   "PlatSat_PROC", "PlatSat_REQUEST", "PlatH_PROC",    "PlatH_REQUEST",
+        "PlatHL_PROC", "PlatHL_REQUEST", "PlatHR_PROC",  "PlatHR_REQUEST",  "PlatB_PROC",    "PlatB_REQUEST",
+        "PlatBL_PROC", "PlatBL_REQUEST", "PlatBR_PROC",  "PlatBR_REQUEST",  "Portique_PROC", "Portique_REQUES"};
+    const std::vector<std::string> towerKeys = {"OmbHT_STATUS", "OmbHT_PROC", "OmbBT_STATUS", "OmbBT_PROC",
+                                                "OmbHF_STATUS", "OmbHF_PROC", "OmbBF_STATUS", "OmbBF_PROC"};
+    const std::vector<std::string> hostKeys = {"POS", "HEADING", "ALT", "AROT"};
+    struct Vessel {
+        const char* name;
+        const std::vector<std::string>& keys;
+    };
+    for (const char* seconds : {"60", "80"}) {
+        SCOPED_TRACE(std::string("saved after ") + seconds + " s");
+        Result a = corvane("run '" + examples() + "/Scenarios/launchpad.scn' --keys '" + examples() +
+                           "/Scenarios/launchpad.keys' --time " + seconds + " --save A.scn");
+        ASSERT_EQ(a.status, 0) << a.out;
+        Result b = corvane("run A.scn --root '" + examples() + "' --time 1 --save B.scn");
+        ASSERT_EQ(b.status, 0) << b.out;
+        const std::string textA = read("A.scn"), textB = read("B.scn");
+
+        for (const Vessel& v : {Vessel{"Gantry", gantryKeys}, Vessel{"Tower", towerKeys}}) {
+            SCOPED_TRACE(v.name);
+            const std::vector<std::string> blockA = blockOf(textA, v.name), blockB = blockOf(textB, v.name);
+            const std::vector<std::string> ownA = itemsOf(blockA, v.keys);
+            EXPECT_EQ(keysOf(ownA), v.keys) << textA;
+            EXPECT_EQ(itemsOf(blockB, v.keys), ownA) << textB;
+            EXPECT_EQ(keysOf(itemsOf(blockA, hostKeys)), hostKeys) << textA;
+            EXPECT_EQ(itemsOf(blockB, hostKeys), itemsOf(blockA, hostKeys)) << textB;
+            EXPECT_EQ(blockA.size(), v.keys.size() + hostKeys.size()) << "no other items:\n" << textA;
+        }
+
+        // A is a state the run made, not the one the scenario started from.
+        if (std::string(seconds) == "60") {
+            const std::vector<std::string> tower = itemsOf(blockOf(textA, "Gantry"), {"Portique_PROC"});
+            ASSERT_EQ(tower.size(), 1u);
+            const double proc = std::stod(tower[0].substr(tower[0].find(' ') + 1));
+            EXPECT_GT(proc, 0.0) << tower[0];
+            EXPECT_LT(proc, 1.0) << tower[0];
+        } else {
+            EXPECT_EQ(itemsOf(blockOf(textA, "Tower"), towerKeys),
+                      (std::vector<std::string>{"OmbHT_STATUS 0", "OmbHT_PROC 0.00", "OmbBT_STATUS 0",
+                                                "OmbBT_PROC 0.00", "OmbHF_STATUS 3", "OmbHF_PROC 1.00",
+                                                "OmbBF_STATUS 3", "OmbBF_PROC 1.00"}))
+                << textA;
+        }
+    }
 }
 
 } // namespace

@@ -19,9 +19,11 @@ TEST(KeyScript, ErrorsNameFileAndLine) {
         {"2 hold G\n1 release G\n", "k.txt:2: actions must be in time order"},
         {"1 press Ctrl+Banana\n", "k.txt:1: unknown key 'Banana'"},
         {"1 press Ctrl+\n", "k.txt:1: unknown key ''"},
-        {"1 jump\n", "k.txt:1: unknown action 'jump' (hold, release, press, focus, type, engine)"},
+        {"1 jump\n", "k.txt:1: unknown action 'jump' (hold, release, press, focus, type, engine, picture)"},
         {"1 focus\n", "k.txt:1: expected 'focus VESSEL'"},
         {"1 engine R 2\n", "k.txt:1: expected 'engine VESSEL LEVEL' with 0 <= LEVEL <= 1"},
+        {"1 picture\n", "k.txt:1: expected 'picture FILE.png'"},
+        {"1 picture a.png b.png\n", "k.txt:1: expected 'picture FILE.png'"},
     };
     for (const Case& c : cases) {
         try {
@@ -88,6 +90,21 @@ TEST_F(KeyScriptRun, FocusAndEngineActions) {
     EXPECT_EQ(sim().warnings[0], "k.txt:3: focus: no vessel named 'Nobody'");
 }
 
+TEST_F(KeyScriptRun, PicturesAreDueForOneApplyOnly) {
+    create("A", "Crate");
+    host::KeyScript script =
+        host::KeyScript::parse("0.04 picture one.png\n0.04 picture two.png\n0.1 picture three.png\n", "k.txt");
+    std::vector<std::string> seen; // "time file" of each picture due
+    for (int i = 0; i < 8; ++i) {
+        script.apply(sim(), sim().time());
+        for (const std::string& file : script.pictures())
+            seen.push_back(std::to_string(i) + " " + file);
+        sim().frame();
+    }
+    const std::vector<std::string> expected = {"2 one.png", "2 two.png", "5 three.png"}; // frame, file
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(KeyScriptRun, LaunchVehicleClimbsAndAnswersTheTimeQuery) {
     host::Vessel& r = create("R", "Rocket", {"IGNITION 1"});
     VESSEL3* rocket = static_cast<VESSEL3*>(r.object);
@@ -119,6 +136,10 @@ TEST_F(KeyScriptRun, LaunchVehicleClimbsAndAnswersTheTimeQuery) {
     double before = again->status.surf_hgt;
     step(0.1);
     EXPECT_GT(again->status.surf_hgt, before + 1.9) << "the climb rate was restored";
+    // ... and its engine keeps the time it was lit before the run.
+    VESSEL3* reloaded = static_cast<VESSEL3*>(again->object);
+    EXPECT_EQ(reloaded->clbkHostMessage(4096, 1, &met), 1);
+    EXPECT_NEAR(met, 2.1, 1e-6) << "seconds since ignition, across the reload";
 }
 
 TEST_F(KeyScriptRun, TypedTextGoesToTheOpenInputBox) {

@@ -178,3 +178,33 @@ TEST_F(WorldTest, TerrainAndTimeOfDaySurviveSaveAndReload) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnimationComponents, TurnByTheirShareOfTheAngleRelativeToTheInitialState) {
+    UINT group = 0;
+    MGROUP_ROTATE turn(0, &group, 1, _V(0, 0, 0), _V(0, 1, 0), 1.0f); // 1 rad over the range
+    MGROUP_TRANSLATE shift(0, &group, 1, _V(1, 0, 0));
+    struct Case {
+        double state0, state1, state, initial; // component range, animation state and initial state
+        double angle;                          // rad
+    };
+    const Case cases[] = {
+        // state0 state1 state initial  angle
+        {0, 1, 0.25, 0, 0.25},      {0, 1, 1.5, 0, 1.0},     // beyond the range: held at its end
+        {0, 1, -1, 0, 0.0},                                  // before it: held at its start
+        {-0.5, 0.5, 0, 0, 0.0},                              // a steering range: the mesh shows the middle
+        {-0.5, 0.5, 0.5, 0, 0.5},                            // full lock one way ...
+        {-0.5, 0.5, -0.5, 0, -0.5}, {0.5, 0.5, 0.6, 0, 1.0}, // an empty range jumps at its state
+        {1, 0, 0.25, 0, -0.25},                              // a range running backwards
+    };
+    for (const Case& c : cases) {
+        host::AnimationComponent rotating{0, c.state0, c.state1, &turn, nullptr};
+        EXPECT_NEAR(host::componentAngle(rotating, c.state, c.initial), c.angle, 1e-12)
+            << "range " << c.state0 << ".." << c.state1 << " at " << c.state;
+        host::AnimationComponent moving{0, c.state0, c.state1, &shift, nullptr};
+        EXPECT_EQ(host::componentAngle(moving, c.state, c.initial), 0.0) << "a translation turns nothing";
+    }
+}
+
+} // namespace

@@ -478,6 +478,51 @@ TEST_F(RenderPng, TextIsDrawnBelowAndRightOfItsTopLeftInTheTextColour) {
     }
 }
 
+// Leftmost and rightmost columns with any drawn pixel, or (-1, -1).
+std::pair<int, int> drawnColumns(const Picture& picture) {
+    int first = -1, last = -1;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.at(x, y).a != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(RenderPng, TabMovesTheTextOnToTheNextStopAndDrawsNothing) {
+    // "A\tB" at x = 10: A just after 10, B at the first stop, 64 px on.
+    // A tab drawn as a glyph (an empty box) would show between them.
+    host::RecordingSketchpad tabbed, alone;
+    tabbed.PutText(10, 5, "A\tB", 3);
+    alone.PutText(10 + 64, 5, "B", 1);
+    auto withTab = render(tabbed.ops(), 120, 30);
+    auto b = render(alone.ops(), 120, 30);
+    const auto columns = drawnColumns(*withTab);
+    EXPECT_LT(columns.first, 10 + 12) << "A";
+    EXPECT_EQ(columns.second, drawnColumns(*b).second) << "B ends where B alone at the stop ends";
+    int drawnBetween = 0;
+    for (int x = 10 + 14; x < 10 + 62; ++x)
+        for (int y = 0; y < 30; ++y)
+            drawnBetween += withTab->at(x, y).a != 0;
+    EXPECT_EQ(drawnBetween, 0) << "pixels drawn between A and the tab stop";
+}
+
+TEST_F(RenderPng, BackdropFillsThePictureUnderTheDrawing) {
+    host::RecordingSketchpad skp;
+    skp.SetTextColour(0x000000ff);
+    skp.PutText(2, 2, "X", 1);
+    const std::string file = path("backdrop.png");
+    std::string error;
+    ASSERT_TRUE(host::renderPng(skp.ops(), 40, 30, file, &error, DWORD(0x00402818))) << error;
+    Picture picture(file);
+    ASSERT_TRUE(picture.ok());
+    EXPECT_TRUE(near(picture.at(39, 29), Pixel{255, 24, 40, 64}, 0)) << picture.at(39, 29);
+    EXPECT_TRUE(near(picture.at(0, 29), Pixel{255, 24, 40, 64}, 0)) << picture.at(0, 29);
+}
+
 TEST_F(RenderPng, FailureLeavesNoFileAndSaysWhy) {
     struct Case {
         int width, height;

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "corvane.h"
 #include "host_fixture.h"
+#include "sound_support.h"
 #include "tower_rules.h"
 
 namespace {
@@ -39,9 +41,19 @@ class TowerTest : public HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
+        // Every tower logs to CorvaneSound_Log.txt in the working directory
+        // that it found no sound library: keep that in the test's folder.
+        here = std::make_unique<soundtest::WorkingDirectory>(root());
+        ASSERT_TRUE(here->ok()) << root();
         writeConfig("ZellarinOmbilic", "ZellarinOmbilic");
         writeMesh("Zellarin/Ombilic", "g arm\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     }
+    void TearDown() override {
+        endSimulation();
+        here.reset();
+        HostFixture::TearDown();
+    }
+    std::unique_ptr<soundtest::WorkingDirectory> here;
 
     host::Vessel& tower(const std::vector<std::string>& lines = {}, const std::string& name = "T") {
         host::Vessel& v = create(name, "ZellarinOmbilic", lines);
@@ -421,14 +433,15 @@ TEST_F(TowerTest, ProgressSavedMidSwingComesBackRoundedAndResumes) {
 
 // Scenario values that would otherwise leave an arm swinging for ever, or
 // through states the animation does not have: progress outside 0..1 is
-// brought to the nearer end, a number beyond a double keeps the starting
-// value, words are no numbers (0). Every arm then rests within a second.
+// brought to the nearer end, also the infinity that a number beyond a
+// double reads as; words are no numbers (0). Every arm then rests within a
+// second.
 TEST_F(TowerTest, UnusableProgressValuesDoNotSetAnArmAdrift) {
     host::Vessel& t = tower({"OmbHT_STATUS 1", "OmbHT_PROC 1e308", "OmbBT_STATUS 2", "OmbBT_PROC -1e300",
                              "OmbHF_STATUS 2", "OmbHF_PROC 1e999", "OmbBF_STATUS 1", "OmbBF_PROC nan"});
     EXPECT_EQ(state(t, AnimHT), 1.0);
     EXPECT_EQ(state(t, AnimBT), 0.0);
-    EXPECT_EQ(state(t, AnimHF), 0.0); // kept its starting value
+    EXPECT_EQ(state(t, AnimHF), 1.0); // +infinity: the upper end
     EXPECT_EQ(state(t, AnimBF), 0.0);
     step(1.1);
     for (const host::JournalEntry& e : calls("SetAnimation", "T")) {
@@ -489,6 +502,46 @@ TEST_F(TowerNightTest, LampsAndSpotLightsFollowDayAndNight) {
 
     EXPECT_EQ(t.lights.size(), 8u);
     EXPECT_EQ(calls("AddSpotLight", "T").size(), 8u) << "made once, recoloured since";
+}
+
+// With the sun exactly in the tower's horizontal plane the lamps keep the
+// level they have and the spot lights take the day colours. A tower on the
+// equator whose orientation angles are all 0 has its y axis along the
+// body's axis, which the body turns about: the sun, in the body's
+// equatorial plane, then lies in the tower's horizontal plane to the last
+// bit at any hour.
+TEST_F(TowerNightTest, TheSunExactlyOnTheHorizonLeavesTheLampsAlone) {
+    // Lamps out: they stay out.
+    host::Vessel& t = tower({"POS 0 0", "AROT 0 0 0"});
+    ASSERT_EQ(sunHeight(t), 0.0);
+    const size_t levels = calls("SetThrusterLevel", "T").size();
+    for (int i = 0; i < 50; ++i)
+        sim().frame();
+    ASSERT_EQ(sunHeight(t), 0.0);
+    EXPECT_EQ(lampLevel(t), 0.0);
+    EXPECT_EQ(calls("SetThrusterLevel", "T").size(), levels + 50) << "the vent's level alone, once a step";
+    expectColours(t, 0.0f, "on the horizon");
+    endSimulation();
+
+    // Lamps lit at night: once the tower stands so that the sun is on its
+    // horizon they stay lit, while the spot lights turn to the day colours.
+    sim().world.body.localTime = 0;
+    host::Vessel& n = tower({"POS 0 28"});
+    step(0.1);
+    ASSERT_LT(sunHeight(n), 0.0) << "midnight";
+    ASSERT_EQ(lampLevel(n), 1.0);
+    expectColours(n, 1.0f, "night");
+    n.status.surf_lat = 0.0;
+    n.status.arot = VECTOR3{0, 0, 0};
+    ASSERT_EQ(sunHeight(n), 0.0);
+    const size_t lit = calls("SetThrusterLevel", "T").size();
+    for (int i = 0; i < 50; ++i)
+        sim().frame();
+    EXPECT_EQ(sunHeight(n), 0.0);
+    EXPECT_EQ(lampLevel(n), 1.0);
+    EXPECT_EQ(calls("SetThrusterLevel", "T").size(), lit + 50) << "the vent's level alone, once a step";
+    expectColours(n, 0.0f, "on the horizon after the night");
+    EXPECT_EQ(n.lights.size(), 8u);
 }
 
 TEST(LampLevel, FollowsTheSunAndKeepsItsLevelOnTheHorizon) {

@@ -575,21 +575,24 @@ TEST_F(GantryTest, SavedStateComesBackRoundedToTwoDecimals) {
 }
 
 // Scenario values that would otherwise drive an animation outside its
-// range for ever: states outside 0..1 are brought to the nearer end, a
-// number beyond a double keeps the starting value 1.0, words are no
+// range for ever: states outside 0..1 are brought to the nearer end, also
+// the infinities that numbers beyond a double read as; words are no
 // numbers (0). Values within 0..1 load exactly as written.
 TEST_F(GantryTest, UnusableStatesDoNotSetAPartAdrift) {
-    host::Vessel& g = gantry({"Portique_PROC 1e308", "Portique_REQUEST -1e308", "Bloc_PROC nan",
-                              "Bloc_REQUEST 0.3", "PlatSat_PROC 1e999", "PlatSat_REQUEST -2",
-                              "PlatH_PROC 0.123456789", "PlatH_REQUEST 0.123456789"});
+    host::Vessel& g =
+        gantry({"Portique_PROC 1e308", "Portique_REQUEST -1e308", "Bloc_PROC nan", "Bloc_REQUEST 0.3",
+                "PlatSat_PROC 1e999", "PlatSat_REQUEST -2", "PlatH_PROC 0.123456789", "PlatH_REQUEST 0.123456789",
+                "PlatB_PROC -1e999", "PlatB_REQUEST 1e999"});
     EXPECT_EQ(state(g, ATower), 1.0);
     EXPECT_EQ(state(g, AElevator), 0.0);
     EXPECT_EQ(state(g, APtf1), 1.0);
     EXPECT_EQ(state(g, APtf2), 0.123456789);
+    EXPECT_EQ(state(g, APtf3), 0.0); // -infinity: the lower end
     step(20.0);
     EXPECT_EQ(state(g, ATower), 0.0);
     EXPECT_EQ(state(g, AElevator), 0.3);
     EXPECT_EQ(state(g, APtf1), 0.0);
+    EXPECT_EQ(state(g, APtf3), 1.0); // towards a request of +infinity: the upper end
     for (const host::JournalEntry& e : calls("SetAnimation", "G")) {
         const double s = numbers(e.args).at(1);
         EXPECT_TRUE(s >= 0.0 && s <= 1.0) << e.args;

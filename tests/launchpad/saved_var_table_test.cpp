@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -104,9 +105,10 @@ const ReadCase readCases[] = {
     {"OmbHT_PROC inf", 1, "d1", 0},                 //
     {"OmbHT_PROC -infinity", 1, "d1", 0},           //
     {"OmbHT_PROC 0x10", 1, "d1", 0},                // nor are hexadecimal forms
-    {"OmbHT_PROC 1e999", 1, "d1", 9.5},             // beyond a double: kept as it was
-    {"OmbHT_PROC -1e999", 1, "d1", 9.5},            //
+    {"OmbHT_PROC 1e999", 1, "d1", HUGE_VAL},        // beyond a double: an infinity of its sign
+    {"OmbHT_PROC -1e999", 1, "d1", -HUGE_VAL},      //
     {"OmbHT_PROC 1e308", 1, "d1", 1e308},           // large but a double: as read
+    {"OmbHT_PROC -1e-999", 1, "d1", -0.0},          // too small for a double: zero
     {"Portique_REQUES 0.50", 1, "longName", 0.5},   // the stored 15 characters
     {"Portique_REQUEST 0.25", 1, "longName", 0.25}, // 16th character taken as separator
     {"PlatSat_REQUEST 0.33", 1, "exact15", 0.33},

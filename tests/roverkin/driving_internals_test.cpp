@@ -534,8 +534,10 @@ TEST(RoverkinControls, ReleasedSteeringComesToRestAtCentre) {
     ASSERT_EQ(path.size(), 2u);
     EXPECT_NEAR(path[0], 0.022, 1e-12);
 
-    // Steps larger than half the range (a fast "Steering_Speed" or a long
-    // frame) once swung the wheels from side to side for ever.
+    // A step larger than the position (a fast "Steering_Speed" or a long
+    // frame) that carries it below zero would swing the wheels from side to
+    // side for ever if the next step were let back past the snap distance;
+    // this is not limited to steps of more than half the range.
     struct Row {
         double position, step; // steering-position units
     };

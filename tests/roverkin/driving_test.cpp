@@ -280,6 +280,9 @@ protected:
 };
 
 TEST_F(RoverkinRemote, DrivesFromThePhysicalKeyboardWhileTheOtherVesselHasTheFocus) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "on Windows the module reads the real keyboard (GetAsyncKeyState), not the host's";
+#endif
     host::Vessel& base = *sim().find("Base");
     host::Vessel& rover = *sim().find("Rover");
     struct Row {
@@ -315,6 +318,9 @@ TEST_F(RoverkinRemote, DrivesFromThePhysicalKeyboardWhileTheOtherVesselHasTheFoc
 }
 
 TEST_F(RoverkinRemote, CtrlGAndCtrlLCountOncePerPress) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "on Windows the module reads the real keyboard (GetAsyncKeyState), not the host's";
+#endif
     host::Vessel& rover = *sim().find("Rover");
     sim().setFocus(sim().find("Base"));
     sim().setPhysicalKey(0x11, true); // Ctrl
@@ -336,6 +342,20 @@ TEST_F(RoverkinRemote, CtrlGAndCtrlLCountOncePerPress) {
     EXPECT_FALSE(sim().find("Base")->lights[0]->IsActive());
     EXPECT_EQ(calls("SendBufferedKey", "Rover").size(), 3u);
 }
+
+#if defined(_WIN32)
+// The real keyboard, with no key held (nobody at it): the rover stays put
+// and is sent no key.
+TEST_F(RoverkinRemote, TheRealKeyboardUntouchedDrivesNothing) {
+    host::Vessel& rover = *sim().find("Rover");
+    sim().setFocus(sim().find("Base"));
+    const VESSELSTATUS2 start = rover.status;
+    frames(10);
+    EXPECT_EQ(rover.status.surf_lat, start.surf_lat);
+    EXPECT_EQ(rover.status.surf_lng, start.surf_lng);
+    EXPECT_EQ(calls("SendBufferedKey", "Rover").size(), 0u);
+}
+#endif
 
 TEST_F(RoverkinRemote, AnAbsentListenedVesselIsIgnored) {
     vehicle("Lonely", kCar + "Listen_From = Nobody\n");

@@ -2,9 +2,10 @@
 // hooks, how the hitch swings behind the vehicle, a towed vessel that is
 // deleted, and the towing a scenario restores.
 //
-// Towed vessels are of a class the host provides ("Trailer"); host classes
-// cannot declare attachment points in their configuration, so each trailer
-// gets its towing point from the test. Distances are the ones the host
+// Towed vessels are of classes the host provides. Most get their towing
+// point from the test, so that each case chooses its id; the save-and-reload
+// case declares it in the class's configuration, where it survives the
+// reload. Distances are the ones the host
 // reports between the vessels' centres (cvapiGetRelativePos); placements
 // are checked against them rather than trusted.
 #include <cmath>
@@ -147,16 +148,17 @@ TEST_F(RoverkinTowing, CtrlGHooksTheNearestTowableVesselWithinReach) {
         const char* what;
         std::vector<Candidate> candidates;
         const char* hooked; // "" for none
+        double length;      // m, the one the hitch then uses
     };
     const Row rows[] = {
-        // what                               candidates (name, id, metres north)          hooked
-        {"the nearer of two", {{"Near", "TW_4.5", 20}, {"Far", "TW_2", 30}}, "Near"},
-        {"whatever the order", {{"Far", "TW_2", 30}, {"Near", "TW_4.5", 20}}, "Near"},
-        {"behind the car alike", {{"Behind", "TW_1", -20}, {"Ahead", "TW_1", 25}}, "Behind"},
-        {"lower-case id is no towing point", {{"Low", "tw_1", 5}, {"Far", "TW_2", 30}}, "Far"},
-        {"TW and letters is one", {{"Letters", "TWxy", 10}}, "Letters"},
-        {"out of reach", {{"Out", "TW_1", 60}}, ""},
-        {"nothing towable", {{"Plain", "XX", 5}}, ""},
+        // what                               candidates (name, id, metres north)        hooked   length
+        {"the nearer of two", {{"Near", "TW_4.5", 20}, {"Far", "TW_2", 30}}, "Near", 4.5},
+        {"whatever the order", {{"Far", "TW_2", 30}, {"Near", "TW_4.5", 20}}, "Near", 4.5},
+        {"behind the car alike", {{"Behind", "TW_1.5", -20}, {"Ahead", "TW_3", 25}}, "Behind", 1.5},
+        {"lower-case id is no towing point", {{"Low", "tw_1", 5}, {"Far", "TW_2", 30}}, "Far", 2.0},
+        {"TW and letters is one", {{"Letters", "TWxy", 10}}, "Letters", 1.0},
+        {"out of reach", {{"Out", "TW_1", 60}}, "", 0},
+        {"nothing towable", {{"Plain", "XX", 5}}, "", 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -177,6 +179,10 @@ TEST_F(RoverkinTowing, CtrlGHooksTheNearestTowableVesselWithinReach) {
         EXPECT_EQ(towed(), r.hooked);
         if (hook().mate) {
             EXPECT_EQ(hook().mate->id.rfind("TW", 0), 0u) << hook().mate->id;
+            // The hooked vessel's length, not the other's, swings the hitch:
+            // one step of d = dt speed from 0.3 rad.
+            const double speed = launch(); // m/s
+            EXPECT_NEAR(swingOnce(0.3), 0.3 - kDt * speed * std::sin(0.3) / r.length, 1e-12);
         }
         endSimulation();
     }
@@ -340,11 +346,55 @@ TEST_F(RoverkinTowing, ADeletedTowedVesselLeavesTheHookFree) {
     EXPECT_TRUE(calls("DetachChild", "Car").empty());
 }
 
-// The host does not yet restore attachments from a scenario, and it runs a
-// vessel's post-creation as soon as the vessel is made. A restored towing
-// is therefore set up through the host's AttachChild after creation, and
-// the vehicle's clbkPostCreation is then called directly, as the host calls
-// it after a scenario load.
+// A towing hooked with Ctrl+G, saved through the host (its ATTACHED line)
+// and loaded again: the host joins the trailer before post-creation, and
+// the car keeps that trailer, with its length, though a towable decoy now
+// stands nearer to it than the trailer does.
+TEST_F(RoverkinTowing, ASavedTowingIsReloadedWithItsTrailerAndLength) {
+    // Host classes whose towing eye comes from their configuration, so that
+    // it exists again after the reload.
+    const std::string eye = "Attachment_1 = parent 0 0 2  0 0 1  0 1 0  ";
+    writeConfig("TowTrailer", "", "Mass = 500\n" + eye + "TW_4.5\n");
+    writeConfig("TowDecoy", "", "Mass = 500\n" + eye + "TW_2\n");
+    host::Vessel& car = makeCar();
+    place("Trailer", "TowTrailer", 20);
+    ctrlG();
+    ASSERT_EQ(towed(), "Trailer");
+    frames(1); // the trailer now hangs on the hook, behind the car
+    const double hitched = distance(car, *sim().find("Trailer"));  // m
+    host::Vessel& decoy = place("Decoy", "TowDecoy", hitched / 2); // ahead of the car
+    ASSERT_LT(distance(car, decoy), hitched);
+
+    const std::string saved = sim().save();
+    const size_t block = saved.find("VESSEL Trailer TowTrailer\n");
+    ASSERT_NE(block, std::string::npos) << saved;
+    EXPECT_NE(saved.substr(block, saved.find("END", block) - block).find("  ATTACHED Car 0 0\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("ATTACHED", saved.find("VESSEL Decoy ")), std::string::npos) << saved;
+    endSimulation();
+
+    writeFile("Scenarios/towing.scn", saved);
+    sim().load(host::Scenario::load(root() + "/Scenarios/towing.scn"));
+    host::Vessel& car2 = *sim().find("Car");
+    host::Vessel* trailer2 = sim().find("Trailer");
+    host::Vessel* decoy2 = sim().find("Decoy");
+    ASSERT_TRUE(trailer2 && decoy2);
+    ASSERT_LT(distance(car2, *decoy2), distance(car2, *trailer2)) << "the decoy is the nearer after the reload";
+    EXPECT_EQ(towed(), "Trailer");
+    ASSERT_NE(hook().mate, nullptr);
+    EXPECT_EQ(hook().mate->id, "TW_4.5");
+    EXPECT_EQ(decoy2->attachments[0]->mate, nullptr);
+    sim().setFocus(&car2);
+    const double speed = launch(); // m/s
+    EXPECT_NEAR(swingOnce(0.3), 0.3 - kDt * speed * std::sin(0.3) / 4.5, 1e-12);
+}
+
+// Restored joins that Ctrl+G never makes (by a point that is not a towing
+// point, or with the towed vessel out of reach) are set up here through the
+// host's AttachChild after creation, and the vehicle's clbkPostCreation is
+// then called again, as the host calls it after joining a scenario's
+// ATTACHED lines; the real save and reload is the test above.
 TEST_F(RoverkinTowing, AfterLoadingTheRestoredTowedVesselStaysHooked) {
     struct Row {
         const char* what;

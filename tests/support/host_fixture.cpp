@@ -3,19 +3,60 @@
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
+#if defined(_WIN32)
+#include <direct.h>
+#include <filesystem>
+#include <random>
+#endif
 
 namespace {
+
+#if defined(_WIN32)
+// Test trees go into the build folder: on the same drive as the build's own
+// paths, which under Wine have no drive letter.
+std::string temporaryFolder() {
+    std::string dir = CORVANE_BINARY_DIR "/test-tmp";
+    _mkdir(dir.c_str());
+    return dir;
+}
+
+// mkdtemp: replaces the trailing XXXXXX with a name not yet taken and makes
+// the folder; null when that fails.
+char* mkdtemp(char* pattern) {
+    std::string text = pattern;
+    if (text.size() < 6 || text.compare(text.size() - 6, 6, "XXXXXX") != 0)
+        return nullptr;
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (size_t i = text.size() - 6; i < text.size(); ++i)
+            pattern[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+        if (_mkdir(pattern) == 0)
+            return pattern;
+    }
+    return nullptr;
+}
+#endif
 
 void makeDirectories(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i)
         if (i == path.size() || path[i] == '/')
+#if defined(_WIN32)
+            _mkdir(path.substr(0, i).c_str());
+#else
             mkdir(path.substr(0, i).c_str(), 0755);
+#endif
 }
 
 } // namespace
 
 void HostFixture::SetUp() {
+#if defined(_WIN32)
+    std::string folder = temporaryFolder() + "/corvane-test-XXXXXX";
+    char* pattern = folder.data();
+#else
     char pattern[] = "/tmp/corvane-test-XXXXXX";
+#endif
     const char* made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);
     rootDir = made;
@@ -26,8 +67,15 @@ void HostFixture::SetUp() {
 
 void HostFixture::TearDown() {
     simulation.reset();
+#if defined(_WIN32)
+    if (!rootDir.empty() && rootDir.rfind(temporaryFolder() + "/corvane-test-", 0) == 0) {
+        std::error_code ignored;
+        std::filesystem::remove_all(rootDir, ignored);
+    }
+#else
     if (!rootDir.empty() && rootDir.rfind("/tmp/corvane-test-", 0) == 0)
         std::system(("rm -rf '" + rootDir + "'").c_str());
+#endif
 }
 
 void HostFixture::writeFile(const std::string& relativePath, const std::string& text) {

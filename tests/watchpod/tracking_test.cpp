@@ -47,7 +47,8 @@ TEST(WatchpodTracking, ViewAnglesPointAtTheTargetAboveOrBelow) {
         {"straight ahead", {0, 0, 1000}, 0, 0},
         {"right, level", {1000, 0, 0}, -kPi / 2, 0},
         {"left, level", {-1000, 0, 0}, kPi / 2, 0},
-        {"behind, level", {0, 0, -1000}, kPi, 0},
+        {"behind, level", {0, 0, -1000}, -kPi, 0}, // x = +0: atan2(-0, z < 0)
+        {"behind, level, x -0", {-0.0, 0, -1000}, kPi, 0},
         {"ahead left, level", {-1000, 0, 1000}, q, 0},
         {"ahead, 30 deg up", {0, 500, 1000 * std::cos(s)}, 0, s},
         {"ahead, 30 deg down", {0, -500, 1000 * std::cos(s)}, 0, -s},
@@ -88,10 +89,25 @@ TEST(WatchpodTracking, AboveAndBelowAreMirrorImagesWithOppositeSigns) {
     }
 }
 
-TEST(WatchpodTracking, PolarAngleOfATargetStraightAheadIsPositiveZero) {
-    // Shown as "0.0", never "-0.0".
-    EXPECT_FALSE(std::signbit(watchpod::viewAngles({0.0, 5.0, 10.0}).polar));
-    EXPECT_FALSE(std::signbit(watchpod::viewAngles({-0.0, 5.0, 10.0}).polar));
+TEST(WatchpodTracking, PolarAngleTakesTheSignOfMinusXAtZero) {
+    // atan2(-x, z): the sign of a zero x decides between -0 and +0 straight
+    // ahead and between -pi and +pi straight behind.
+    struct Case {
+        double x, z;  // m
+        double polar; // rad, compared with its sign
+    };
+    const Case cases[] = {
+        // x      z     polar
+        {0.0, 10.0, -0.0},
+        {-0.0, 10.0, 0.0},
+        {0.0, -10.0, -kPi},
+        {-0.0, -10.0, kPi},
+    };
+    for (const Case& c : cases) {
+        double polar = watchpod::viewAngles({c.x, 5.0, c.z}).polar;
+        EXPECT_EQ(polar, c.polar) << "x " << c.x << " z " << c.z;
+        EXPECT_EQ(std::signbit(polar), std::signbit(c.polar)) << "x " << c.x << " z " << c.z << ": " << polar;
+    }
 }
 
 TEST(WatchpodTracking, LengthIsExactAcrossScales) {

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#if defined(_WIN32)
+#include <filesystem>
+#else
 #include <unistd.h>
+#endif
 #include <vector>
 
 #include "corvane.h"
@@ -91,7 +95,12 @@ protected:
                                          {WATCHPOD_PROBE_DIR, "ProbeClock2"},
                                          {WATCHPOD_PROBE_DIR, "ProbeClock3"}}) {
             std::string file = host::moduleFileName(name);
+#if defined(_WIN32)
+            // A copy: making a symbolic link needs a privilege on Windows.
+            ASSERT_TRUE(std::filesystem::copy_file(from + "/" + file, dir + "/" + file)) << file;
+#else
             ASSERT_EQ(symlink((from + "/" + file).c_str(), (dir + "/" + file).c_str()), 0) << file;
+#endif
         }
         options.modulesDir = dir;
         writeConfig("Watchpod", "Watchpod");
@@ -422,6 +431,118 @@ TEST_F(WatchpodTest, TracksOnlyWhileFocused) {
     EXPECT_TRUE(std::isfinite(angles[0]) && std::isfinite(angles[1])) << dir[0].args;
 }
 
+// The view direction the host's camera ends up with, for targets placed
+// about a camera that stands level at (0, 0) facing north (its frame: x
+// east, y up, z north). Global positions are rounded to about 3e-5 m, the
+// spacing of doubles at the body's distance from the global origin; at
+// 1000 m that is 3e-8 rad.
+TEST_F(WatchpodTest, TheHostsCameraTurnsTowardsTheTarget) {
+    const double R = 6371000.0;               // m, the fixture's body
+    const double a = 1000.0 / R;              // rad of arc for 1000 m along the ground
+    const double deg = a * kDegPerRad;        // the same in degrees
+    const double level = R / std::cos(a) - R; // m, target height in the horizontal plane at 1000 m
+    const double pi = 3.14159265358979323846;
+    const double any = NAN; // a polar angle that is not defined straight above or below
+    struct Case {
+        const char* what;
+        double cameraAlt;      // m
+        double lng, lat, alt;  // of the target: degrees, degrees, m
+        double polar, azimuth; // rad: positive to the left, positive up
+    };
+    const double up45 = R / (std::cos(a) - std::sin(a)) - R;   // m, target height 45 degrees up at 1000 m
+    const double down45 = R * (std::sin(a) + std::cos(a)) - R; // m, camera height 45 degrees above it
+    const Case cases[] = {
+        // what                             cam alt lng    lat    tgt alt polar    azimuth
+        {"straight above", 0, 0, 0, 1000, any, pi / 2},
+        {"straight below", 2000, 0, 0, 0, any, -pi / 2},
+        {"ahead, in the horizontal plane", 0, 0, deg, level, 0, 0},
+        {"right, in the horizontal plane", 0, deg, 0, level, -pi / 2, 0},
+        {"left, in the horizontal plane", 0, -deg, 0, level, pi / 2, 0},
+        {"behind, in the horizontal plane", 0, 0, -deg, level, pi, 0},
+        {"ahead, 45 degrees up", 0, 0, deg, up45, 0, pi / 4},
+        {"ahead, 45 degrees down", down45, 0, deg, 0, 0, -pi / 4},
+    };
+    const double tolerance = 1e-7; // rad
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char pos[96], alt[64], camAlt[64];
+        std::snprintf(pos, sizeof pos, "POS %.17g %.17g", c.lng, c.lat);
+        std::snprintf(alt, sizeof alt, "ALT %.17g", c.alt);
+        std::snprintf(camAlt, sizeof camAlt, "ALT %.17g", c.cameraAlt);
+        host::Vessel& cam = camera("Cam", {camAlt, "TARGET Tgt"});
+        create("Tgt", "Plain", {pos, alt});
+        sim().frame();
+        const host::CameraState& view = sim().camera;
+        EXPECT_EQ(view.vessel, cam.object->GetHandle());
+        EXPECT_TRUE(view.internal);
+        EXPECT_NEAR(view.tilt, c.azimuth, tolerance);
+        if (!std::isnan(c.polar)) {
+            // Compared around the circle: straight behind is +pi or -pi.
+            EXPECT_NEAR(std::remainder(view.polar - c.polar, 2 * pi), 0.0, tolerance) << "polar " << view.polar;
+        }
+        endSimulation();
+    }
+}
+
+// A body that does not turn, at local midnight: the body frame is the
+// global frame exactly. A camera whose orientation angles are all 0, at
+// (0, 0), has its axes along the body's (x up out of the ground, y north,
+// z east). A target on the equator east of it, at the height where its x
+// equals the camera's, lies on the camera's z axis with x = +0 and y = 0:
+// straight ahead, and the polar angle atan2(-x, z) is -0.
+TEST_F(WatchpodTest, ATargetExactlyAheadTurnsTheHostsCameraToMinusZero) {
+    sim().world.body.localTime = 0;
+    sim().world.body.rotationPeriod = HUGE_VAL;
+    const double R = 6371000.0, a = 1000.0 / R; // m, rad
+    char pos[96], alt[64];
+    std::snprintf(pos, sizeof pos, "POS %.17g 0", a * kDegPerRad);
+    std::snprintf(alt, sizeof alt, "ALT %.17g", R / std::cos(a) - R);
+    camera("Cam", {"AROT 0 0 0", "TARGET Tgt"});
+    host::Vessel& tgt = create("Tgt", "Plain", {pos, alt, "AROT 0 0 0"});
+    sim().frame();
+    // The placement is what the test means: the target's x, as the host
+    // turns it into the camera's frame, is exactly 0.
+    VECTOR3 g{}, local{};
+    tgt.object->GetGlobalPos(g);
+    sim().find("Cam")->object->Global2Local(g, local);
+    ASSERT_EQ(local.x, 0.0) << local.x;
+    ASSERT_EQ(local.y, 0.0) << local.y;
+    ASSERT_GT(local.z, 999.0);
+
+    EXPECT_EQ(sim().camera.polar, 0.0);
+    EXPECT_TRUE(std::signbit(sim().camera.polar)) << "polar " << sim().camera.polar;
+    EXPECT_EQ(sim().camera.tilt, 0.0);
+    std::vector<host::JournalEntry> dir = calls("cvapiCameraSetCockpitDir", "Cam");
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back().args, "[-0,0,false]");
+}
+
+TEST_F(WatchpodTest, TheHostsApertureStopsAtATenthOfADegreeFarAway) {
+    struct Case {
+        double altitude; // m, of the target straight above the camera
+        double aperture; // rad
+    };
+    const Case cases[] = {
+        // altitude   aperture
+        {1000, 2 * std::atan(0.05)},      {50000, 2 * std::atan(0.001)}, // still above the floor
+        {100000, 0.0017453292519943296},  {1000000, 0.0017453292519943296},
+        {9999000, 0.0017453292519943296}, // just short of the self-deletion distance
+    };
+    for (const Case& c : cases) {
+        camera("Cam", {"TARGET Tgt"});
+        above("Tgt", "Plain", c.altitude);
+        sim().frame();
+        // The floor exactly; other apertures within the rounding of
+        // positions far from the global origin.
+        if (c.aperture == 0.0017453292519943296)
+            EXPECT_EQ(sim().camera.aperture, c.aperture) << "at " << c.altitude << " m";
+        else
+            EXPECT_NEAR(sim().camera.aperture, c.aperture, 1e-9) << "at " << c.altitude << " m";
+        EXPECT_NE(sim().find("Cam"), nullptr) << "at " << c.altitude << " m";
+        endSimulation();
+    }
+}
+
 TEST_F(WatchpodTest, ANameOfNoVesselStopsTrackingAndKeepsTheName) {
     camera("Cam", {"TARGET Nobody"});
     above("Tgt", "Plain", 1000);
@@ -529,7 +650,8 @@ TEST_F(WatchpodTest, TimeQueryOnlyReachesTargetsThatCanTakeIt) {
         // what                          class      target's lines                   MET line         asked
         {"answers 1, writes", "Clock3", {"ANSWER 1", "WRITE 1234.5"}, "MET: 1234.50 s", true},
         {"answers 7, writes 0", "Clock3", {"ANSWER 7", "WRITE 0"}, "MET: 0.00 s", true},
-        {"answers 0, writes", "Clock3", {"ANSWER 0", "WRITE 12.5"}, "MET: --", true},
+        {"answers 0, writes", "Clock3", {"ANSWER 0", "WRITE 12.5"}, "MET: 12.50 s", true}, // result not examined
+        {"answers 0, writes nothing", "Clock3", {"ANSWER 0", "WRITE none"}, "MET: --", true},
         {"answers 1, writes nothing", "Clock3", {"ANSWER 1", "WRITE none"}, "MET: --", true},
         {"answers 1, writes NaN", "Clock3", {"ANSWER 1", "WRITE nan"}, "MET: --", true},
         {"answers 1, writes infinity", "Clock3", {"ANSWER 1", "WRITE -inf"}, "MET: --", true},
