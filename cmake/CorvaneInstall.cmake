@@ -66,7 +66,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/tests/package/outside-module/ DESTINATION 
 # it must be part of the module itself).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/host-interface/ DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}
         FILES_MATCHING PATTERN "*.h")
-install(FILES ${CMAKE_SOURCE_DIR}/frame/module_frame.h ${CMAKE_SOURCE_DIR}/platform/platform.h
+install(FILES ${CMAKE_SOURCE_DIR}/frame/module_frame.h ${CMAKE_SOURCE_DIR}/frame/guarded_vessel.h
+              ${CMAKE_SOURCE_DIR}/platform/platform.h
         DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/corvane/frame)
 get_target_property(corvane_frame_sources module_frame SOURCES)
 set(CORVANE_FRAME_SOURCE_NAMES "")

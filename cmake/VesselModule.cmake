@@ -16,7 +16,13 @@ function(add_vessel_module name)
     endforeach()
     string(APPEND body "  local: *;\n};\n")
     file(WRITE ${script} "${body}")
-    target_link_options(${name} PRIVATE "LINKER:--version-script=${script}" "LINKER:--no-undefined")
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${script}")
+    # Every symbol resolved at link time, except in the fuzz build, where
+    # the sanitizers' runtime lives in the executable (clang links it
+    # statically).
+    if(NOT CORVANE_FUZZ)
+      target_link_options(${name} PRIVATE "LINKER:--no-undefined")
+    endif()
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
   else()
     # NAME.dll: the export table is the module definition file's list, under

@@ -16,7 +16,11 @@ ExitEntry exitEntry = nullptr;
 int moduleLibraryEntry(HINSTANCE self, DWORD reason, void*) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
-        InitLib(self);
+        // The entry never fails and lets nothing out, whatever InitLib does.
+        try {
+            InitLib(self);
+        } catch (...) {
+        }
         exitEntry = reinterpret_cast<ExitEntry>(platform::ownExport(self, "ExitModule"));
         if (!exitEntry)
             exitEntry = reinterpret_cast<ExitEntry>(platform::ownExport(self, "cpcDLLExit"));

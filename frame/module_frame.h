@@ -6,6 +6,7 @@
 
 #include "corvane/module.h"
 #include "corvane/vessel.h"
+#include "guarded_vessel.h"
 
 namespace frame {
 
@@ -14,11 +15,13 @@ namespace frame {
 int moduleVersion(const char* versionDate);
 
 // cvcInit: one new vessel object of class T, constructed with the host's
-// arguments unchanged. Returns its VESSEL part, or null when it cannot be
-// made. No exception leaves.
+// arguments unchanged, its callbacks guarded (Guarded<T>). Returns its
+// VESSEL part, or null when it cannot be made. No exception leaves.
 template <class T> VESSEL* createVessel(OBJHANDLE hVessel, int flightModel) {
+    static_assert(!std::is_final<T>::value,
+                  "a vessel class must not be final: the frame derives its guard from it");
     try {
-        return static_cast<VESSEL*>(new (std::nothrow) T(hVessel, flightModel));
+        return static_cast<VESSEL*>(new (std::nothrow) Guarded<T>(hVessel, flightModel));
     } catch (...) {
         return nullptr;
     }
@@ -27,7 +30,7 @@ template <class T> VESSEL* createVessel(OBJHANDLE hVessel, int flightModel) {
 // cvcExit: destroys an object made by createVessel<T>; null is ignored.
 template <class T> void destroyVessel(VESSEL* vessel) {
     try {
-        delete static_cast<T*>(vessel);
+        delete static_cast<Guarded<T>*>(static_cast<T*>(vessel));
     } catch (...) {
     }
 }

@@ -8,7 +8,11 @@ int versionCache = 0;
 } // namespace
 
 int frame::moduleVersion(const char* versionDate) {
-    if (versionCache == 0)
-        versionCache = Date2Int(versionDate);
+    // An export: nothing the host throws may leave it (the cache then stays 0).
+    try {
+        if (versionCache == 0)
+            versionCache = Date2Int(versionDate);
+    } catch (...) {
+    }
     return versionCache;
 }

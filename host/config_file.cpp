@@ -55,7 +55,7 @@ bool ConfigFile::number(const std::string& key, double& out, std::string* error)
     if (parseDouble(it->second.value, out))
         return true;
     if (error)
-        *error = where(it->second) + "'" + key + "' is not a finite number: '" + it->second.value + "'";
+        *error = where(it->second) + "'" + key + "' is not a finite number: '" + shown(it->second.value) + "'";
     return false;
 }
 
@@ -66,7 +66,7 @@ bool ConfigFile::integer(const std::string& key, int& out, std::string* error) c
     if (parseInt(it->second.value, out))
         return true;
     if (error)
-        *error = where(it->second) + "'" + key + "' is not a whole number: '" + it->second.value + "'";
+        *error = where(it->second) + "'" + key + "' is not a whole number: '" + shown(it->second.value) + "'";
     return false;
 }
 
@@ -84,7 +84,7 @@ bool ConfigFile::boolean(const std::string& key, bool& out, std::string* error) 
         return true;
     }
     if (error)
-        *error = where(it->second) + "'" + key + "' is not TRUE or FALSE: '" + v + "'";
+        *error = where(it->second) + "'" + key + "' is not TRUE or FALSE: '" + shown(v) + "'";
     return false;
 }
 
@@ -100,7 +100,7 @@ bool ConfigFile::vector(const std::string& key, VECTOR3& out, std::string* error
         return true;
     }
     if (error)
-        *error = where(it->second) + "'" + key + "' is not three numbers: '" + it->second.value + "'";
+        *error = where(it->second) + "'" + key + "' is not three numbers: '" + shown(it->second.value) + "'";
     return false;
 }
 

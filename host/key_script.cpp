@@ -97,7 +97,7 @@ KeyScript KeyScript::parse(const std::string& text, const std::string& path) {
                     combo.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
                 int index = keyIndex(name);
                 if (index < 0)
-                    fail("unknown key '" + name.substr(0, 32) + "'");
+                    fail("unknown key '" + shown(name, 32) + "'");
                 a.keys.push_back(index);
                 if (plus == std::string::npos)
                     break;
@@ -123,8 +123,7 @@ KeyScript KeyScript::parse(const std::string& text, const std::string& path) {
             a.kind = KeyAction::Picture;
             a.text = w[2];
         } else {
-            fail("unknown action '" + verb.substr(0, 32) +
-                 "' (hold, release, press, focus, type, engine, picture)");
+            fail("unknown action '" + shown(verb, 32) + "' (hold, release, press, focus, type, engine, picture)");
         }
         script.actions.push_back(a);
     }
@@ -163,7 +162,7 @@ void KeyScript::apply(Simulation& sim, double now) {
             if (Vessel* v = sim.find(a.text))
                 sim.setFocus(v);
             else
-                sim.warn(where + "focus: no vessel named '" + a.text + "'");
+                sim.warn(where + "focus: no vessel named '" + shown(a.text) + "'");
             break;
         case KeyAction::Type:
             if (!sim.typeIntoInputBox(a.text))
@@ -173,7 +172,7 @@ void KeyScript::apply(Simulation& sim, double now) {
             if (Vessel* v = sim.find(a.text))
                 v->engines.main = a.level;
             else
-                sim.warn(where + "engine: no vessel named '" + a.text + "'");
+                sim.warn(where + "engine: no vessel named '" + shown(a.text) + "'");
             break;
         case KeyAction::Picture:
             pictureFiles.push_back(a.text);

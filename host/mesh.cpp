@@ -50,7 +50,7 @@ Mesh Mesh::parse(const std::string& text, const std::string& path, const std::st
                 std::string first = w[i].substr(0, w[i].find('/'));
                 int index = 0;
                 if (!parseInt(first, index) || index == 0)
-                    fail("bad vertex index '" + w[i] + "'");
+                    fail("bad vertex index '" + shown(w[i]) + "'");
                 long at = index > 0 ? index - 1 : static_cast<long>(positions.size()) + index;
                 if (at < 0 || at >= static_cast<long>(positions.size()))
                     fail("vertex index " + first + " out of range");

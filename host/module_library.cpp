@@ -6,6 +6,7 @@
 
 #include "host/error.h"
 #include "host/simulation.h"
+#include "host/text.h"
 
 #if defined(_WIN32)
 #include <cstdio>
@@ -90,7 +91,7 @@ Module* Module::load(const std::string& path, const std::string& name) {
     if (!m->handle) {
         const char* why = dlerror();
         delete m;
-        throw Error("module '" + name + "' cannot be loaded: " + (why ? why : path));
+        throw Error("module '" + shown(name) + "' cannot be loaded: " + shown(why ? why : path, 200));
     }
     resolve(m->handle, "cvcInit", m->cvcInit);
     resolve(m->handle, "cvcExit", m->cvcExit);
@@ -101,7 +102,7 @@ Module* Module::load(const std::string& path, const std::string& name) {
     if (!m->cvcInit || !m->cvcExit) {
         std::string missing = !m->cvcInit ? "cvcInit" : "cvcExit";
         unload(m);
-        throw Error("module '" + name + "' (" + path + ") has no " + missing);
+        throw Error("module '" + shown(name) + "' (" + shown(path, 160) + ") has no " + missing);
     }
     return m;
 }

@@ -77,7 +77,7 @@ Scenario Scenario::parse(const std::string& text, const std::string& path) {
                 continue;
             }
             if (w[0] == "VESSEL")
-                fail(number, "VESSEL inside the block of '" + open->name + "' (missing END for line " +
+                fail(number, "VESSEL inside the block of '" + shown(open->name) + "' (missing END for line " +
                                  std::to_string(openedAt) + "?)");
             if (open->firstLine == 0)
                 open->firstLine = number;
@@ -90,7 +90,7 @@ Scenario Scenario::parse(const std::string& text, const std::string& path) {
             if (w.size() != 3)
                 fail(number, "expected 'VESSEL name class'");
             if (!names.insert(w[1]).second)
-                fail(number, "a second vessel named '" + w[1] + "'");
+                fail(number, "a second vessel named '" + shown(w[1]) + "'");
             scn.vessels.push_back(VesselSpec{w[1], w[2], {}, path, number, 0, {}});
             open = &scn.vessels.back();
             openedAt = number;
@@ -123,13 +123,13 @@ Scenario Scenario::parse(const std::string& text, const std::string& path) {
         } else if (key == "END") {
             fail(number, "END without VESSEL");
         } else {
-            fail(number, "unknown item '" + key + "'");
+            fail(number, "unknown item '" + shown(key) + "'");
         }
     }
     if (open)
-        fail(openedAt, "the block of vessel '" + open->name + "' has no END");
+        fail(openedAt, "the block of vessel '" + shown(open->name) + "' has no END");
     if (!scn.focus.empty() && !names.count(scn.focus))
-        fail(focusLine, "FOCUS names no vessel of the scenario: '" + scn.focus + "'");
+        fail(focusLine, "FOCUS names no vessel of the scenario: '" + shown(scn.focus) + "'");
     return scn;
 }
 

@@ -9,6 +9,7 @@
 #include "host/error.h"
 #include "host/host_vessel.h"
 #include "host/reading.h"
+#include "host/text.h"
 
 namespace host {
 
@@ -120,9 +121,12 @@ Module& Simulation::module(const std::string& name) {
     for (Module* m : moduleList)
         if (m->name == name)
             return *m;
+    // A module is a library of the modules folder, never one elsewhere.
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..")
+        throw Error("module name '" + shown(name) + "' is not a plain name (a library of the modules folder)");
     std::string path = options.modulesDir + "/" + moduleFileName(name);
     if (!fileExists(path))
-        throw Error("module '" + name + "' not found (looked for " + path + ")");
+        throw Error("module '" + shown(name) + "' not found (looked for " + shown(path, 160) + ")");
     Module* m = Module::load(path, name);
     moduleList.push_back(m);
     if (m->InitModule)
@@ -148,10 +152,11 @@ Vessel* Simulation::byIndex(size_t i) const {
 Vessel& Simulation::instantiate(const VesselSpec& spec) {
     std::string where = spec.file.empty() ? "" : spec.file + ":" + std::to_string(spec.headerLine) + ": ";
     if (find(spec.name))
-        throw Error(where + "a second vessel named '" + spec.name + "'");
+        throw Error(where + "a second vessel named '" + shown(spec.name) + "'");
     std::string cfgPath = configPath(spec.className);
     if (!fileExists(cfgPath))
-        throw Error(where + "class '" + spec.className + "' has no configuration (looked for " + cfgPath + ")");
+        throw Error(where + "class '" + shown(spec.className) + "' has no configuration (looked for " +
+                    shown(cfgPath, 160) + ")");
     configs.push_back(std::make_unique<ConfigFile>(ConfigFile::load(cfgPath)));
     const ConfigFile& cfg = *configs.back();
 
@@ -169,7 +174,7 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         try {
             v.module = &module(*moduleName);
         } catch (const Error& e) {
-            throw Error(where + "class '" + spec.className + "': " + e.what());
+            throw Error(where + "class '" + shown(spec.className) + "': " + e.what());
         }
     }
     liveVessels.insert(owned.get());
@@ -180,7 +185,7 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         object = v.module->cvcInit(&v, 1);
         if (!object) {
             vesselList.pop_back();
-            throw Error(where + "module '" + v.module->name + "' made no vessel for '" + spec.name + "'");
+            throw Error(where + "module '" + v.module->name + "' made no vessel for '" + shown(spec.name) + "'");
         }
     } else {
         const std::string* hostClass = cfg.raw("HostClass");
@@ -190,28 +195,36 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
             object = new LaunchVehicle(&v, 1);
         } else {
             vesselList.pop_back();
-            throw Error(where + "class '" + spec.className + "': unknown HostClass '" + *hostClass +
+            throw Error(where + "class '" + shown(spec.className) + "': unknown HostClass '" + shown(*hostClass) +
                         "' (the host provides LaunchVehicle)");
         }
     }
     v.object = object;
     VESSEL2* cb = callbacks(v);
 
+    // A vessel that fails here is destroyed again: the simulation is left
+    // as it was before.
     ConfigReading cfgReading{&cfg, &v};
-    Acting scope(*this, &v);
-    if (cb)
-        cb->clbkSetClassCaps(&cfgReading);
-    throwPending();
-
     ScenarioReading reading;
     reading.spec = &spec;
     reading.vessel = &v;
     VESSELSTATUS2 status = v.status;
-    this->reading = &reading;
-    if (cb)
-        cb->clbkLoadStateEx(&reading, &status);
-    this->reading = nullptr;
-    throwPending();
+    try {
+        Acting scope(*this, &v);
+        if (cb)
+            cb->clbkSetClassCaps(&cfgReading);
+        throwPending();
+        this->reading = &reading;
+        if (cb)
+            cb->clbkLoadStateEx(&reading, &status);
+        this->reading = nullptr;
+        throwPending();
+    } catch (...) {
+        this->reading = nullptr;
+        pendingError.clear();
+        destroyVessel(&v);
+        throw;
+    }
     status.version = 2;
     if (!reading.attitudeGiven)
         status.arot = levelAttitude(status.surf_lng, status.surf_lat, status.surf_hdg);
@@ -278,6 +291,9 @@ void Simulation::destroyVessel(Vessel* vessel) {
         inputBox = InputBox{};
     if (camera.vessel == vessel)
         camera.vessel = nullptr;
+    pendingAttachments.erase(std::remove_if(pendingAttachments.begin(), pendingAttachments.end(),
+                                            [&](const PendingAttachment& p) { return p.child == vessel; }),
+                             pendingAttachments.end());
     if (vessel->object) {
         Acting scope(*this, vessel);
         if (vessel->module)
@@ -391,16 +407,17 @@ void Simulation::joinPendingAttachments() {
     for (const PendingAttachment& p : pending) {
         Vessel* parent = find(p.parent);
         if (!parent)
-            throw Error(p.where + "ATTACHED: no vessel named '" + p.parent + "'");
+            throw Error(p.where + "ATTACHED: no vessel named '" + shown(p.parent) + "'");
         std::vector<Attachment*> hooks = parent->attachmentsOf(false);
         std::vector<Attachment*> points = p.child->attachmentsOf(true);
         if (static_cast<size_t>(p.parentPoint) >= hooks.size() ||
             static_cast<size_t>(p.childPoint) >= points.size())
-            throw Error(p.where + "ATTACHED: '" + p.parent + "' has no child point " +
-                        std::to_string(p.parentPoint) + " or '" + p.child->name + "' no parent point " +
+            throw Error(p.where + "ATTACHED: '" + shown(p.parent) + "' has no child point " +
+                        std::to_string(p.parentPoint) + " or '" + shown(p.child->name) + "' no parent point " +
                         std::to_string(p.childPoint));
         if (!parent->object->AttachChild(p.child, hooks[p.parentPoint], points[p.childPoint]))
-            throw Error(p.where + "ATTACHED: '" + p.child->name + "' cannot hang on '" + p.parent + "' there");
+            throw Error(p.where + "ATTACHED: '" + shown(p.child->name) + "' cannot hang on '" + shown(p.parent) +
+                        "' there");
     }
 }
 

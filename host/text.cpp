@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -89,7 +90,40 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+std::string shown(const std::string& text, size_t max) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    size_t i = 0;
+    while (i < text.size() && i < max) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // Length of the UTF-8 sequence c starts (0: not a start byte).
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool sequence = n > 1 && i + n <= text.size();
+        for (size_t k = 1; sequence && k < n; ++k)
+            sequence = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (n == 1 && c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (sequence) {
+            out.append(text, i, n);
+            i += n;
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+            ++i;
+        }
+    }
+    if (i < text.size())
+        out += "...";
+    return out;
+}
+
 std::string readFile(const std::string& path) {
+    // A folder opens like a file here and reads as nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw Error(path + ": cannot read file (a folder)");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw Error(path + ": cannot open file");

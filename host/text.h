@@ -13,6 +13,10 @@ std::vector<std::string> words(const std::string& s);
 bool parseDouble(const std::string& s, double& out);
 bool parseInt(const std::string& s, int& out);
 bool equalsIgnoreCase(const std::string& a, const std::string& b);
+// Text from a file as a message shows it: at most about `max` bytes,
+// followed by "..." when cut; control characters and bytes that are not
+// UTF-8 as "\xNN".
+std::string shown(const std::string& text, size_t max = 64);
 // Reads a whole file; throws host::Error when it cannot.
 std::string readFile(const std::string& path);
 // Puts the file `from` in place of `to`, replacing `to` when it exists (a

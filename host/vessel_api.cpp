@@ -26,6 +26,20 @@ double degrees(double rad) {
 double radians(double deg) {
     return deg * M_PI / 180.0;
 }
+// An angle of a scenario beyond +-limit degrees, brought within it by whole
+// turns: any finite angle then stays finite in degrees and radians alike
+// (1e308 degrees would not come back from radians). Angles within the limit
+// are kept exactly as given.
+double wrapDegrees(double deg, double limit) {
+    if (std::fabs(deg) <= limit)
+        return deg;
+    deg = std::fmod(deg, 360.0);
+    if (deg > limit)
+        deg -= 360.0;
+    else if (deg < -limit)
+        deg += 360.0;
+    return deg;
+}
 
 host::Attachment* attachmentOf(const Vessel* v, ATTACHMENTHANDLE h) {
     if (!v || !h)
@@ -34,6 +48,31 @@ host::Attachment* attachmentOf(const Vessel* v, ATTACHMENTHANDLE h) {
         if (a.get() == h)
             return a.get();
     return nullptr;
+}
+
+// A status record that a module moved past a pole, or whose angles ran
+// beyond a turn, brought back onto the body: past a pole the latitude turns
+// back, the longitude moves half a turn and the heading turns round; angles
+// beyond a turn lose whole turns. Angles already in range are kept exactly,
+// so a record read back from a scenario is the record that was saved.
+void keepOnTheSphere(VESSELSTATUS2& s) {
+    const double pi = M_PI, halfPi = M_PI / 2, twoPi = 2 * M_PI;
+    if (std::fabs(s.surf_lat) > halfPi) {
+        double lat = std::remainder(s.surf_lat, twoPi); // -pi..pi
+        if (std::fabs(lat) > halfPi) {
+            lat = (lat > 0 ? pi : -pi) - lat;
+            s.surf_lng += pi;
+            s.surf_hdg = std::fmod(std::fmod(s.surf_hdg, twoPi) + 3 * pi, twoPi);
+        }
+        s.surf_lat = lat;
+    }
+    if (std::fabs(s.surf_lng) > pi)
+        s.surf_lng = std::remainder(s.surf_lng, twoPi);
+    if (std::fabs(s.surf_hdg) > twoPi)
+        s.surf_hdg = std::remainder(s.surf_hdg, twoPi);
+    for (double* a : {&s.arot.x, &s.arot.y, &s.arot.z})
+        if (std::fabs(*a) > twoPi)
+            *a = std::remainder(*a, twoPi);
 }
 
 } // namespace
@@ -188,6 +227,7 @@ void VESSEL::DefSetStateEx(const void* status) const {
             return;
     v->status = *s;
     v->status.rbody = &Simulation::current()->world.body;
+    keepOnTheSphere(v->status);
 }
 
 void VESSEL::GetGlobalPos(VECTOR3& pos) const {
@@ -280,7 +320,7 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
     if (key == "POS") {
         if (!numbers(2, x) || std::fabs(x[1]) > 90)
             return sim->raise(where + "expected 'POS longitude latitude' in degrees, latitude within +-90");
-        s->surf_lng = radians(x[0]);
+        s->surf_lng = radians(wrapDegrees(x[0], 180.0));
         s->surf_lat = radians(x[1]);
     } else if (key == "HEADING") {
         if (!numbers(1, x))
@@ -300,11 +340,13 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
     } else if (key == "AROT") {
         if (!numbers(3, x))
             return sim->raise(where + "expected 'AROT a b c' in degrees");
-        s->arot = VECTOR3{radians(x[0]), radians(x[1]), radians(x[2])};
+        s->arot = VECTOR3{radians(wrapDegrees(x[0], 360.0)), radians(wrapDegrees(x[1], 360.0)),
+                          radians(wrapDegrees(x[2], 360.0))};
         if (sim->reading)
             sim->reading->attitudeGiven = true;
     } else {
-        sim->warn(where + "vessel '" + v->name + "': unknown item '" + key.substr(0, 64) + "' ignored");
+        sim->warn(where + "vessel '" + host::shown(v->name) + "': unknown item '" + host::shown(key) +
+                  "' ignored");
     }
 }
 

@@ -209,10 +209,12 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
                            kMaxMiddleAxles);
             middleAxleCount = kMaxMiddleAxles;
         }
-        noMiddleAxles = false;
         middleGroups.reset(new GroupList[middleAxleCount]);
         middleCounts.reset(new UINT[middleAxleCount]());
         middleAxlePos.reset(new VECTOR3[middleAxleCount]());
+        // Only once the arrays exist: an allocation that fails above leaves
+        // a vehicle without middle axles.
+        noMiddleAxles = false;
         cvapiWriteLogV("%s: Middle Axles Present, n: %i", name, middleAxleCount);
         for (int axle = 1; axle <= middleAxleCount; ++axle) {
             const int i = axle - 1;

@@ -12,7 +12,7 @@
 
 #include "corvane.h"
 
-class Roverkin final : public VESSEL3 {
+class Roverkin : public VESSEL3 {
 public:
     Roverkin(OBJHANDLE hVessel, int flightModel);
     ~Roverkin();

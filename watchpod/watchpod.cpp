@@ -7,6 +7,7 @@
 #include <limits>
 #include <strings.h>
 
+#include "guarded_vessel.h"
 #include "tracking.h"
 
 namespace {
@@ -44,8 +45,12 @@ Watchpod::Watchpod(OBJHANDLE hVessel, int flightModel) : VESSEL3(hVessel, flight
     hudPen = cvapiCreatePen(1, 3, kWhite);
 }
 
+// A destructor must not throw, whatever the host's operations do.
 Watchpod::~Watchpod() {
-    cvapiReleasePen(hudPen);
+    try {
+        cvapiReleasePen(hudPen);
+    } catch (...) {
+    }
 }
 
 void Watchpod::SetTargetName(const char* name) {
@@ -182,7 +187,9 @@ bool watchpod::TargetDialogClosed(void*, char* str, void* usrdata) {
     if (!camera)
         return false;
     camera->SetTargetName(str);
-    return str && cvapiIsVessel(cvapiGetVesselByName(str));
+    // The host calls this as it calls a callback: nothing may leave.
+    return frame::guard(*camera, "TargetDialogClosed", false,
+                        [&] { return str && cvapiIsVessel(cvapiGetVesselByName(str)); });
 }
 
 int Watchpod::clbkHostMessage(int msgid, int prm, void* context) {

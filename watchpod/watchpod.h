@@ -7,7 +7,7 @@
 
 #include "corvane.h"
 
-class Watchpod final : public VESSEL3 {
+class Watchpod : public VESSEL3 {
 public:
     // Creates the crosshair pen (style 1, width 3, white).
     Watchpod(OBJHANDLE hVessel, int flightModel);

@@ -30,7 +30,7 @@ struct TowerArm {
 // The eight spot lights lighting the pad at night.
 enum : int { TowerSpotLights = 8 };
 
-class ZellarinOmbilic final : public VESSEL2 {
+class ZellarinOmbilic : public VESSEL2 {
 public:
     ZellarinOmbilic(OBJHANDLE hVessel, int flightModel);
 

@@ -33,7 +33,7 @@ struct GantryPart {
 // Languages of the status line.
 enum : int { French = 1, English = 2 };
 
-class ZellarinPortique final : public VESSEL2 {
+class ZellarinPortique : public VESSEL2 {
 public:
     ZellarinPortique(OBJHANDLE hVessel, int flightModel);
 

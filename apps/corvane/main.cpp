@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -106,11 +107,16 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : 2;
     }
     if (*runCmd) {
+        // A range check lets "nan" through, as no comparison with it fails.
+        if (std::isnan(run.time) || std::isnan(run.dt) || std::isnan(run.warp) || std::isnan(run.hudAt)) {
+            std::fprintf(stderr, "corvane: --time, --dt, --warp and --hud-at take numbers, not 'nan'\n");
+            return 2;
+        }
         unsigned w = 0, h = 0;
         char tail = 0;
         if (std::sscanf(viewport.c_str(), "%ux%u%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 ||
             h > 16384) {
-            std::fprintf(stderr, "corvane: --viewport: expected WxH, 1 to 16384 pixels each, not '%s'\n",
+            std::fprintf(stderr, "corvane: --viewport: expected WxH, 1 to 16384 pixels each, not '%.64s'\n",
                          viewport.c_str());
             return 2;
         }

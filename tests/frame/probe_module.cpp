@@ -11,7 +11,7 @@ namespace {
 
 int alive = 0; // probe vessels in existence
 
-class Probe final : public VESSEL2 {
+class Probe : public VESSEL2 {
 public:
     Probe(OBJHANDLE h, int fm) : VESSEL2(h, fm), flightModel(fm) {
         ++alive;

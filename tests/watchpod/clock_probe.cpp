@@ -22,7 +22,7 @@ namespace {
 
 #if PROBE_LEVEL == 3
 
-class ClockProbe final : public VESSEL3 {
+class ClockProbe : public VESSEL3 {
 public:
     ClockProbe(OBJHANDLE h, int fm) : VESSEL3(h, fm) {}
 
@@ -54,7 +54,7 @@ using Probe = ClockProbe;
 
 #else
 
-class Vessel2Probe final : public VESSEL2 {
+class Vessel2Probe : public VESSEL2 {
 public:
     Vessel2Probe(OBJHANDLE h, int fm) : VESSEL2(h, fm) {}
 

@@ -15,7 +15,7 @@ constexpr COLOUR4 kLampColour{1.0f, 0.5f, 0.0f, 1.0f};
 
 } // namespace
 
-class Beacon final : public VESSEL3 {
+class Beacon : public VESSEL3 {
 public:
     Beacon(OBJHANDLE hVessel, int flightModel) : VESSEL3(hVessel, flightModel) {}
 
