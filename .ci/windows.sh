@@ -13,18 +13,9 @@ started=$(date +%s)
 jobs=$(nproc)
 elapsed() { echo "   ($(($(date +%s) - started)) s so far)"; }
 
-packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 googletest libcli11-dev python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "== installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  elapsed
-fi
+scripts/install-packages.sh --no-recommends cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 googletest \
+  libcli11-dev python3
+elapsed
 
 echo "== 32-bit Windows: the module DLLs"
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCORVANE_TESTS=OFF >/dev/null

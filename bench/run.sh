@@ -12,12 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${CORVANE_BENCH_BUILD:-/tmp/corvane-bench-build}")"
 
 "$root/scripts/install-deps.sh"
-if [ -z "${CORVANE_BENCH_NO_CALLGRIND:-}" ] && ! command -v valgrind >/dev/null; then
-  echo "installing: valgrind"
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq valgrind >/dev/null
-fi
+[ -n "${CORVANE_BENCH_NO_CALLGRIND:-}" ] || "$root/scripts/install-packages.sh" valgrind
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCORVANE_BENCH=ON -DCORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target frame_bench frame_count
