@@ -7,62 +7,23 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#endif
 
 #include "host_fixture.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out; // standard output and standard error together
-};
+using Result = CommandResult;
 
 class CorvaneCommand : public HostFixture {
 protected:
-    Result corvane(const std::string& arguments) {
-#if defined(_WIN32)
-        // The command processor there is cmd.exe: double quotes, and
-        // backslashes in the paths it reads itself.
-        auto native = [](std::string path) {
-            std::replace(path.begin(), path.end(), '/', '\\');
-            return path;
-        };
-        std::string quoted = arguments;
-        std::replace(quoted.begin(), quoted.end(), '\'', '"');
-        std::string command =
-            "cd /d \"" + native(root()) + "\" && \"" + native(CORVANE_BIN ".exe") + "\" " + quoted + " 2>&1";
-        FILE* p = _popen(command.c_str(), "r");
-#else
-        std::string command = "cd '" + root() + "' && '" CORVANE_BIN "' " + arguments + " 2>&1";
-        FILE* p = popen(command.c_str(), "r");
-#endif
-        Result r{-1, ""};
-        if (!p)
-            return r;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            r.out.append(buf, n);
-#if defined(_WIN32)
-        r.status = _pclose(p); // the exit status of the command
-#else
-        int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-        return r;
-    }
+    Result corvane(const std::string& arguments) { return runCorvane(arguments); }
     std::string read(const std::string& relativePath) {
         std::ifstream in(root() + "/" + relativePath);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    static std::string examples() {
-        return std::string(CORVANE_SOURCE_DIR) + "/examples";
-    }
+    static std::string examples() { return std::string(CORVANE_SOURCE_DIR) + "/examples"; }
 };
 
 TEST_F(CorvaneCommand, RunsTheShippedExample) {

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 #include "host_fixture.h"
@@ -250,27 +249,11 @@ TEST_F(SoundTest, APreloadThatCannotBeFoundOrReadStopsTheLoad) {
 
 // --- The corvane command ------------------------------------------------------
 
-struct Result {
-    int status;
-    std::string out; // standard output and standard error together
-};
+using Result = CommandResult;
 
 class SoundCommandTest : public SoundTest {
 protected:
-    Result corvane(const std::string& arguments) {
-        std::string command = "cd '" + root() + "' && '" CORVANE_BIN "' " + arguments + " 2>&1";
-        FILE* p = popen(command.c_str(), "r");
-        Result r{-1, ""};
-        if (!p)
-            return r;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            r.out.append(buf, n);
-        int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
+    Result corvane(const std::string& arguments) { return runCorvane(arguments); }
     static bool contains(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
     }

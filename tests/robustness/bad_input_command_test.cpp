@@ -9,17 +9,13 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 #include "host_fixture.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out; // standard output and standard error together
-};
+using Result = CommandResult;
 
 class BadInput : public HostFixture {
 protected:
@@ -40,20 +36,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    Result corvane(const std::string& arguments) {
-        std::string command = "cd '" + root() + "' && '" CORVANE_BIN "' " + arguments + " 2>&1";
-        FILE* p = popen(command.c_str(), "r");
-        Result r{-1, ""};
-        if (!p)
-            return r;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            r.out.append(buf, n);
-        int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
+    Result corvane(const std::string& arguments) { return runCorvane(arguments); }
     bool exists(const std::string& relativePath) {
         struct stat st;
         return stat((root() + "/" + relativePath).c_str(), &st) == 0;

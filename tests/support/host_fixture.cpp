@@ -1,8 +1,13 @@
 #include "host_fixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 #if defined(_WIN32)
 #include <direct.h>
 #include <filesystem>
@@ -125,4 +130,37 @@ std::vector<std::string> HostFixture::logLinesStartingWith(const std::string& pr
         if (line.rfind(prefix, 0) == 0)
             out.push_back(line);
     return out;
+}
+
+CommandResult HostFixture::runCorvane(const std::string& arguments) {
+#if defined(_WIN32)
+    // The command processor there is cmd.exe: double quotes, and
+    // backslashes in the paths it reads itself.
+    auto native = [](std::string path) {
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    };
+    std::string quoted = arguments;
+    std::replace(quoted.begin(), quoted.end(), '\'', '"');
+    std::string command = "cd /d \"" + native(root()) + "\" && \"" + native(CORVANE_BINARY_DIR "/corvane.exe") +
+                          "\" " + quoted + " 2>&1";
+    FILE* p = _popen(command.c_str(), "r");
+#else
+    std::string command = "cd '" + root() + "' && '" CORVANE_BINARY_DIR "/corvane' " + arguments + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+#endif
+    CommandResult r{-1, ""};
+    if (!p)
+        return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+#if defined(_WIN32)
+    r.status = _pclose(p); // the exit status of the command
+#else
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return r;
 }

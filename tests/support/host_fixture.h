@@ -11,6 +11,13 @@
 #include "host/error.h"
 #include "host/simulation.h"
 
+// What a command printed (standard output and standard error together)
+// and its exit status (-1 when it could not be run or did not exit).
+struct CommandResult {
+    int status;
+    std::string out;
+};
+
 class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -36,6 +43,10 @@ protected:
     void endSimulation() { simulation.reset(); }
     // Runs frames for `seconds` of simulation time.
     void step(double seconds);
+
+    // Runs the build's `corvane` command with `arguments` (a shell command
+    // line's words, quoted with ' where needed) in root().
+    CommandResult runCorvane(const std::string& arguments);
 
     // Journal entries of one operation (and vessel), and the host log.
     std::vector<host::JournalEntry> calls(const std::string& op, const std::string& vessel = "");
