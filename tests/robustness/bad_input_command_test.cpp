@@ -4,6 +4,7 @@
 // modules. Each case gives the exit status docs/corvane.md documents, a
 // clear message, no sanitizer report, and no half-written saved scenario.
 // docs/robustness.md lists the same cases for users.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -41,7 +42,14 @@ protected:
         struct stat st;
         return stat((root() + "/" + relativePath).c_str(), &st) == 0;
     }
-    std::string read(const std::string& relativePath) { return slurp(root() + "/" + relativePath); }
+    // A file the run wrote, with Windows' line ends made plain.
+    std::string read(const std::string& relativePath) {
+        std::string text = slurp(root() + "/" + relativePath);
+#if defined(_WIN32)
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+#endif
+        return text;
+    }
 };
 
 // A case: the scenario (and optional extra files), the exit status, and a
@@ -385,7 +393,9 @@ TEST_F(BadInputCases, CommandLineAndOutputFiles) {
         {"hud-at nan", "--hud-at nan --save saved.scn", 2},
         {"trace every -1", "--trace-every -1 --save saved.scn", 2},
         {"viewport 0x0", "--viewport 0x0 --save saved.scn", 2},
+#if !defined(_WIN32) // cmd.exe, which runs the command there, takes at most 8191 characters
         {"viewport of 64 kB", "--viewport " + std::string(1 << 16, '9') + "x1 --save saved.scn", 2},
+#endif
         {"save into a missing folder", "--save no/such/folder/out.scn", 1},
         {"journal into a missing folder", "--journal no/such/folder/j.jsonl --save saved.scn", 1},
         {"log into a missing folder", "--log no/such/folder/corvane.log --save saved.scn", 1},
