@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -263,6 +264,39 @@ std::vector<std::string> keysOf(const std::vector<std::string>& lines) {
 // and the host's own items of both, come back as they were. At 60 s the
 // gantry's tower is on its way back; at 80 s the launch vehicle has lifted
 // off and the umbilical arms have swung over, away from their initial state.
+TEST_F(CorvaneCommand, ATowingSurvivesASaveAndReload) {
+    // Hooked with Ctrl+G and pulled along, then saved mid-drive.
+    Result a = corvane("run '" + examples() + "/Scenarios/towing.scn' --keys '" + examples() +
+                       "/Scenarios/towing.keys' --time 8 --save A.scn");
+    ASSERT_EQ(a.status, 0) << a.out;
+    const std::string textA = read("A.scn");
+    EXPECT_NE(textA.find("VESSEL Trailer1 Trailer\n"), std::string::npos) << textA;
+    EXPECT_NE(textA.find("  ATTACHED Car 0 0\n"), std::string::npos) << textA;
+
+    // Reloaded, the car pulls the trailer away, and its own Ctrl+G lets go
+    // of it: the car took the trailer back as its tow, not only the host.
+    writeFile("again.keys",
+              "0 hold Numpad8\n2 release Numpad8\n2 hold Numpad2\n3.4 release Numpad2\n3.5 press Ctrl+G\n");
+    Result b = corvane("run A.scn --root '" + examples() + "' --keys again.keys --time 4 --save B.scn");
+    ASSERT_EQ(b.status, 0) << b.out;
+    const size_t released = b.out.find("] Trailer1     released from Car\n");
+    EXPECT_NE(released, std::string::npos) << b.out;
+    EXPECT_EQ(read("B.scn").find("ATTACHED"), std::string::npos) << read("B.scn");
+    // Both moved together while hooked: the car stood again before it let
+    // go (the summary's distances, m; the trailer's differs by its swing
+    // behind the hitch as it straightens out).
+    double car = -1, trailer = -1;
+    for (const char* name : {"Car", "Trailer1"}) {
+        const size_t line = b.out.find(std::string("    ") + name + " ");
+        ASSERT_NE(line, std::string::npos) << b.out;
+        const size_t moved = b.out.find("moved", line);
+        ASSERT_NE(moved, std::string::npos) << b.out;
+        (std::string(name) == "Car" ? car : trailer) = std::atof(b.out.c_str() + moved + 5);
+    }
+    EXPECT_GT(car, 1.0) << b.out;
+    EXPECT_NEAR(trailer, car, 1.5) << b.out;
+}
+
 TEST_F(CorvaneCommand, TheLaunchPadKeepsItsStateThroughASaveAndReload) {
     const std::vector<std::string> gantryKeys = {
         "Bloc_PROC",   "Bloc_REQUEST",   "PlatSat_PROC", "PlatSat_REQUEST", "PlatH_PROC",    "PlatH_REQUEST",
