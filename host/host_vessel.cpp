@@ -101,8 +101,13 @@ void LaunchVehicle::clbkPreStep(double simt, double simdt, double) {
     if (v->engines.main <= 0 && climbRate == 0)
         return;
     // Straight up: the climb rate grows with the engine level and the
-    // vehicle never sinks below where it stood.
-    climbRate += acceleration * v->engines.main * simdt;
+    // vehicle never sinks below where it stood. A rate that would run past
+    // the largest number stays where it was, so it saves as a number; a
+    // height that would do so is refused by DefSetStateEx, so the vehicle
+    // stays at the top.
+    const double rate = climbRate + acceleration * v->engines.main * simdt; // m/s
+    if (std::isfinite(rate))
+        climbRate = rate;
     VESSELSTATUS2 s{};
     s.version = 2;
     GetStatusEx(&s);

@@ -9,6 +9,7 @@
 #include "host/error.h"
 #include "host/host_vessel.h"
 #include "host/reading.h"
+#include "host/surface_state.h"
 #include "host/text.h"
 
 namespace host {
@@ -226,9 +227,12 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         throw;
     }
     status.version = 2;
-    if (!reading.attitudeGiven)
-        status.arot = levelAttitude(status.surf_lng, status.surf_lat, status.surf_hdg);
-    v.status = status;
+    // The module read the record; a state it could not have saved (a number
+    // that is not finite) leaves the vessel where the host placed it.
+    if (!settleState(v.status, status, reading.attitudeGiven ? Attitude::AsGiven : Attitude::Level))
+        warn(where + "vessel '" + shown(spec.name) +
+             "': its module read a state that is not finite, which is not taken (it stands at longitude 0, "
+             "latitude 0)");
     v.lastBodyPosition = world.body.bodyPosition(v.status);
     return v;
 }
@@ -440,12 +444,16 @@ void Simulation::followAttachments() {
             double dn = north(hook.pos.x, hook.pos.z, ps.surf_hdg) - north(point->pos.x, point->pos.z, heading);
             double de = east(hook.pos.x, hook.pos.z, ps.surf_hdg) - east(point->pos.x, point->pos.z, heading);
             double r = world.body.radius;
-            VESSELSTATUS2& cs = child->status;
-            cs.surf_lat = ps.surf_lat + dn / r;
-            double c = std::max(std::fabs(std::cos(cs.surf_lat)), 1e-6);
-            cs.surf_lng = ps.surf_lng + de / (r * c);
-            cs.surf_hdg = heading;
-            cs.arot = levelAttitude(cs.surf_lng, cs.surf_lat, heading);
+            VESSELSTATUS2 next = child->status;
+            next.surf_lat = ps.surf_lat + dn / r;
+            double c = std::max(std::fabs(std::cos(next.surf_lat)), 1e-6);
+            next.surf_lng = ps.surf_lng + de / (r * c);
+            next.surf_hdg = heading;
+            // A hook beyond a pole puts the child past it, a hook absurdly
+            // far away anywhere on the body: either way it is brought back
+            // onto the body as a vessel driven there would be. A hook so far
+            // that the offset is no longer a number leaves it where it was.
+            settleState(child->status, next, Attitude::Level);
         }
 }
 

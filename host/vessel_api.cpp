@@ -8,6 +8,7 @@
 #include "corvane/vessel.h"
 #include "host/reading.h"
 #include "host/recording.h"
+#include "host/surface_state.h"
 #include "host/text.h"
 
 using host::JsonArgs;
@@ -48,31 +49,6 @@ host::Attachment* attachmentOf(const Vessel* v, ATTACHMENTHANDLE h) {
         if (a.get() == h)
             return a.get();
     return nullptr;
-}
-
-// A status record that a module moved past a pole, or whose angles ran
-// beyond a turn, brought back onto the body: past a pole the latitude turns
-// back, the longitude moves half a turn and the heading turns round; angles
-// beyond a turn lose whole turns. Angles already in range are kept exactly,
-// so a record read back from a scenario is the record that was saved.
-void keepOnTheSphere(VESSELSTATUS2& s) {
-    const double pi = M_PI, halfPi = M_PI / 2, twoPi = 2 * M_PI;
-    if (std::fabs(s.surf_lat) > halfPi) {
-        double lat = std::remainder(s.surf_lat, twoPi); // -pi..pi
-        if (std::fabs(lat) > halfPi) {
-            lat = (lat > 0 ? pi : -pi) - lat;
-            s.surf_lng += pi;
-            s.surf_hdg = std::fmod(std::fmod(s.surf_hdg, twoPi) + 3 * pi, twoPi);
-        }
-        s.surf_lat = lat;
-    }
-    if (std::fabs(s.surf_lng) > pi)
-        s.surf_lng = std::remainder(s.surf_lng, twoPi);
-    if (std::fabs(s.surf_hdg) > twoPi)
-        s.surf_hdg = std::remainder(s.surf_hdg, twoPi);
-    for (double* a : {&s.arot.x, &s.arot.y, &s.arot.z})
-        if (std::fabs(*a) > twoPi)
-            *a = std::remainder(*a, twoPi);
 }
 
 } // namespace
@@ -219,15 +195,9 @@ void VESSEL::DefSetStateEx(const void* status) const {
               JsonArgs().num(s->surf_lng).num(s->surf_lat).num(s->surf_hdg).num(s->surf_hgt).vec(s->arot));
     if (s->version != 2)
         return;
-    // A record with values that are not finite would corrupt the vessel's
-    // state for good; such a record is refused as a whole.
-    const double values[] = {s->surf_lng, s->surf_lat, s->surf_hdg, s->surf_hgt, s->arot.x, s->arot.y, s->arot.z};
-    for (double x : values)
-        if (!std::isfinite(x))
-            return;
-    v->status = *s;
-    v->status.rbody = &Simulation::current()->world.body;
-    keepOnTheSphere(v->status);
+    VESSELSTATUS2 next = *s;
+    next.rbody = &Simulation::current()->world.body;
+    host::settleState(v->status, next, host::Attitude::AsGiven);
 }
 
 void VESSEL::GetGlobalPos(VECTOR3& pos) const {

@@ -1,6 +1,7 @@
 // Attachments: points from a class's configuration, children following
 // their parent's point, and joins kept in scenarios.
 #include <cmath>
+#include <string>
 
 #include "corvane.h"
 #include "host/frames.h"
@@ -26,6 +27,38 @@ protected:
     void hook(host::Vessel& carrier, host::Vessel& trailer) {
         ASSERT_TRUE(
             carrier.object->AttachChild(&trailer, carrier.attachments[0].get(), trailer.attachments[0].get()));
+    }
+    // Places a vessel standing level as a module would, through
+    // DefSetStateEx (deg).
+    void place(host::Vessel& v, double latDeg, double lngDeg, double headingDeg) {
+        VESSELSTATUS2 s{};
+        s.version = 2;
+        v.object->GetStatusEx(&s);
+        s.surf_lat = latDeg * M_PI / 180;
+        s.surf_lng = lngDeg * M_PI / 180;
+        s.surf_hdg = headingDeg * M_PI / 180;
+        s.arot = host::levelAttitude(s.surf_lng, s.surf_lat, s.surf_hdg);
+        v.object->DefSetStateEx(&s);
+    }
+    // A vessel's state lies on the body, as a saved scenario can hold it.
+    static void expectOnTheBody(const host::Vessel& v) {
+        const VESSELSTATUS2& s = v.status;
+        for (double x : {s.surf_lng, s.surf_lat, s.surf_hdg, s.surf_hgt, s.arot.x, s.arot.y, s.arot.z})
+            EXPECT_TRUE(std::isfinite(x)) << v.name << ": " << x;
+        EXPECT_LE(std::fabs(s.surf_lat), M_PI / 2) << v.name;
+        EXPECT_LE(std::fabs(s.surf_lng), M_PI) << v.name;
+        EXPECT_GE(s.surf_hdg, 0.0) << v.name;
+        EXPECT_LT(s.surf_hdg, 2 * M_PI) << v.name;
+    }
+    // The simulation saved, loaded again, run a frame and saved again.
+    void expectTheSaveLoadsAgain() {
+        const std::string saved = sim().save();
+        endSimulation();
+        EXPECT_NO_THROW({
+            sim().load(host::Scenario::parse(saved, "saved.scn"));
+            sim().frame();
+            sim().save();
+        }) << saved;
     }
 };
 
@@ -129,6 +162,89 @@ TEST_F(AttachmentTest, DeletingEitherSideReleasesTheJoin) {
     sim().frame();
     EXPECT_EQ(t2.object->GetAttachmentStatus(t2.attachments[0].get()), nullptr);
     sim().frame(); // an orphan stands where it was
+}
+
+// A child hanging on a parent at a pole is brought back onto the body as
+// the parent is: past the pole its latitude turns back, its longitude moves
+// half a turn and its heading turns round, and it still hangs 5 m straight
+// behind the parent, facing the same way.
+TEST_F(AttachmentTest, AChildAtAPoleIsBroughtBackOntoTheBody) {
+    struct Case {
+        const char* name;
+        double lat, lng, heading; // deg, the carrier's
+        bool pastThePole;         // the trailer hangs beyond the pole
+    };
+    const Case cases[] = {
+        // name                                  lat        lng   heading  past the pole
+        {"north, facing the pole", 89.99999, 10, 0, false},
+        {"north, crossed over the pole", 89.99999, 10, 180, true},
+        {"south, crossed over the pole", -89.99999, -170, 0, true},
+        {"south, at the date line", -89.99999, 180, 180, false},
+        {"carrier itself driven past the pole", 90.00001, 10, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        host::Vessel& c = create("C", "Carrier");
+        host::Vessel& t = create("T", "Trailer");
+        hook(c, t);
+        place(c, k.lat, k.lng, k.heading);
+        sim().frame();
+        expectOnTheBody(c);
+        expectOnTheBody(t);
+        const double lngApart = std::fabs(std::remainder(t.status.surf_lng - c.status.surf_lng, 2 * M_PI));
+        EXPECT_NEAR(lngApart, k.pastThePole ? M_PI : 0.0, 1e-9) << "longitudes apart, rad";
+        // In the carrier's frame the trailer stands 5 m behind (m, 1 mm),
+        // and its forward axis is the carrier's (cosine, 1e-9).
+        const host::Body& body = sim().world.body;
+        VECTOR3 d = host::sub(body.bodyPosition(t.status), body.bodyPosition(c.status));
+        VECTOR3 local = host::apply(host::transpose(host::attitudeMatrix(c.status.arot)), d);
+        EXPECT_NEAR(local.z, -5.0, 1e-3);
+        EXPECT_NEAR(local.x, 0.0, 1e-3);
+        VECTOR3 forwardC = host::apply(host::attitudeMatrix(c.status.arot), VECTOR3{0, 0, 1});
+        VECTOR3 forwardT = host::apply(host::attitudeMatrix(t.status.arot), VECTOR3{0, 0, 1});
+        EXPECT_NEAR(forwardC.x * forwardT.x + forwardC.y * forwardT.y + forwardC.z * forwardT.z, 1.0, 1e-9);
+        expectTheSaveLoadsAgain();
+        endSimulation();
+    }
+}
+
+// A hook point absurdly far away: the child is placed somewhere on the body
+// (an offset of 1e45 m wraps round it many times over), or, where the offset
+// is no number at all, stays where it stood. Either way its state is one a
+// saved scenario holds, and the save loads again.
+TEST_F(AttachmentTest, AnAbsurdHookKeepsTheChildOnTheBody) {
+    const double huge = 1.7e308, nan = std::nan("");
+    struct Case {
+        const char* name;
+        VECTOR3 pos, dir; // the carrier's hook, carrier frame (m, unit)
+        double heading;   // deg, the carrier's
+        bool staysPut;    // the offset is no number: the trailer is not moved
+    };
+    const Case cases[] = {
+        // name                                 hook position         hook direction  heading  stays put
+        {"1e45 m behind (the fuzz finding)", {0, 0.1, -2.3e45}, {0, 0, -1}, 0, false},
+        {"1e300 m ahead and aside", {1e300, 0, 1e300}, {0, 0, -1}, 30, false},
+        {"the offset runs past the largest number", {huge, 0, huge}, {0, 0, -1}, 45, true},
+        {"a direction that is no number", {0, 0, -3}, {nan, 0, -1}, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        host::Vessel& c = create("C", "Carrier", {"POS 10 20", "HEADING " + std::to_string(k.heading)});
+        host::Vessel& t = create("T", "Trailer", {"POS 10 19.99995"});
+        const VESSELSTATUS2 before = t.status;
+        c.object->SetAttachmentParams(c.attachments[0].get(), k.pos, k.dir, _V(0, 1, 0));
+        hook(c, t);
+        sim().frame();
+        expectOnTheBody(t);
+        if (k.staysPut) {
+            EXPECT_EQ(t.status.surf_lat, before.surf_lat);
+            EXPECT_EQ(t.status.surf_lng, before.surf_lng);
+        } else {
+            EXPECT_NE(t.status.surf_lat, before.surf_lat);
+        }
+        expectTheSaveLoadsAgain();
+        endSimulation();
+    }
 }
 
 } // namespace

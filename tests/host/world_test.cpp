@@ -4,6 +4,7 @@
 
 #include "corvane.h"
 #include "host/frames.h"
+#include "host/surface_state.h"
 #include "host_fixture.h"
 
 namespace {
@@ -204,6 +205,59 @@ TEST(AnimationComponents, TurnByTheirShareOfTheAngleRelativeToTheInitialState) {
             << "range " << c.state0 << ".." << c.state1 << " at " << c.state;
         host::AnimationComponent moving{0, c.state0, c.state1, &shift, nullptr};
         EXPECT_EQ(host::componentAngle(moving, c.state, c.initial), 0.0) << "a translation turns nothing";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The one way the host sets a vessel's state: a record with a number that
+// is not finite is refused whole; any other is brought onto the body, and
+// stands level there when asked to. (Pole crossings and whole turns are
+// checked through DefSetStateEx in tests/robustness/.)
+TEST(SurfaceState, ARecordIsSettledOnTheBodyOrRefusedWhole) {
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Case {
+        const char* name;
+        double lng, lat, hdg, hgt, arotX; // rad, rad, rad, m, rad
+        host::Attitude attitude;
+        bool taken;
+    };
+    const Case cases[] = {
+        // name                             lng   lat   hdg   hgt   arot.x  attitude                taken
+        {"in range", 0.5, -0.25, 6.0, 2.0, 0.1, host::Attitude::AsGiven, true},
+        {"latitude not a number", 0.5, nan, 6.0, 2.0, 0.1, host::Attitude::AsGiven, false},
+        {"infinite height", 0.5, -0.25, 6.0, inf, 0.1, host::Attitude::AsGiven, false},
+        {"infinite heading", 0.5, -0.25, -inf, 2.0, 0.1, host::Attitude::Level, false},
+        {"orientation not a number", 0.5, -0.25, 6.0, 2.0, nan, host::Attitude::AsGiven, false},
+        {"... replaced by a level one", 0.5, -0.25, 6.0, 2.0, nan, host::Attitude::Level, true},
+        {"past the pole, level", 0.5, 2.0, 1.0, 2.0, 0.0, host::Attitude::Level, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VESSELSTATUS2 kept{};
+        kept.surf_lng = 0.125;
+        VESSELSTATUS2 next{};
+        next.surf_lng = c.lng, next.surf_lat = c.lat, next.surf_hdg = c.hdg, next.surf_hgt = c.hgt;
+        next.arot = VECTOR3{c.arotX, 0.0, 0.0};
+        EXPECT_EQ(host::settleState(kept, next, c.attitude), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(kept.surf_lng, 0.125) << "the state as it was";
+            continue;
+        }
+        EXPECT_TRUE(host::isFiniteState(kept));
+        EXPECT_LE(std::fabs(kept.surf_lat), M_PI / 2) << kept.surf_lat;
+        EXPECT_EQ(kept.surf_hgt, c.hgt);
+        if (c.attitude == host::Attitude::Level) {
+            VECTOR3 level = host::levelAttitude(kept.surf_lng, kept.surf_lat, kept.surf_hdg);
+            EXPECT_EQ(kept.arot.x, level.x);
+            EXPECT_EQ(kept.arot.y, level.y);
+            EXPECT_EQ(kept.arot.z, level.z);
+        } else {
+            EXPECT_EQ(kept.surf_lat, c.lat) << "in range: kept exactly";
+            EXPECT_EQ(kept.arot.x, c.arotX);
+        }
     }
 }
 

@@ -27,6 +27,7 @@ protected:
         writeConfig("Gantry", "ZellarinPortique");
         writeConfig("Box", "");
         writeConfig("Trailer", "", "Attachment_1 = parent 0 0.3 2 0 0 1 0 1 0 TW_4\n");
+        writeConfig("Rocket", "", "HostClass = LaunchVehicle\nAcceleration = 1e308\n");
     }
     // Runs frames with a key held on the focus vessel and a key event.
     void drive(double seconds) {
@@ -177,6 +178,11 @@ TEST_F(ModulesBadInput, ScenarioNumbersKeepTheStateFinite) {
          "Gantry",
          {"Bloc_PROC 1e308", "Bloc_REQUEST -1e308", "PlatH_PROC nan", "Portique_REQUEST inf", "platsat_proc -0"}},
         {"camera targets", "Cam", {"TARGET", "TARGET ", "TARGET\t\t", "target \x01\x02"}},
+        // The climb rate would run past the largest number in the first
+        // frame, the height in the second.
+        {"launch vehicle climbing past the largest number",
+         "Rocket",
+         {"ALT 1.7e308", "CLIMB 1.7e308", "ENGINE 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +217,8 @@ TEST_F(ModulesBadInput, TheHostKeepsAVesselOnTheBody) {
         {"past the north pole", 100, 10, 0, 0, 80, -170, 180},
         {"past the south pole", -95, -170, 90, 0, -85, 10, 270},
         {"a whole turn of latitude", 400, 0, 0, 0, 40, 0, 0},
+        {"a heading below 0", 10, 20, -90, 0, 10, 20, 270},
+        {"a heading of a whole turn", 10, 20, 360, 0, 10, 20, 0},
         {"1e300 degrees", 1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300}, // only checked for range
     };
     host::Vessel& v = create("Box", "Box");
@@ -227,7 +235,8 @@ TEST_F(ModulesBadInput, TheHostKeepsAVesselOnTheBody) {
         const VESSELSTATUS2& kept = v.status;
         EXPECT_LE(std::fabs(kept.surf_lat), M_PI / 2);
         EXPECT_LE(std::fabs(kept.surf_lng), M_PI);
-        EXPECT_LE(std::fabs(kept.surf_hdg), 2 * M_PI);
+        EXPECT_GE(kept.surf_hdg, 0.0);
+        EXPECT_LT(kept.surf_hdg, 2 * M_PI);
         EXPECT_LE(std::fabs(kept.arot.x), 2 * M_PI);
         if (c.lat < 1e300) {
             EXPECT_NEAR(kept.surf_lat / kDeg, c.wantLat, 1e-9);
@@ -241,11 +250,11 @@ TEST_F(ModulesBadInput, TheHostKeepsAVesselOnTheBody) {
     v.object->GetStatusEx(&s);
     s.surf_lat = 0.123456789012345;
     s.surf_lng = -3.0;
-    s.surf_hdg = -0.5;
+    s.surf_hdg = 5.5;
     v.object->DefSetStateEx(&s);
     EXPECT_EQ(v.status.surf_lat, 0.123456789012345);
     EXPECT_EQ(v.status.surf_lng, -3.0);
-    EXPECT_EQ(v.status.surf_hdg, -0.5);
+    EXPECT_EQ(v.status.surf_hdg, 5.5);
 }
 
 // A vehicle driven over a pole, or at 1e308 km/h, stays on the body, and its
@@ -279,5 +288,46 @@ TEST_F(ModulesBadInput, AVehicleDrivenPastThePoleStaysOnTheBody) {
         const std::string saved = sim().save();
         endSimulation();
         EXPECT_NO_THROW(sim().load(host::Scenario::parse(saved, "saved.scn"))) << saved;
+    }
+}
+
+// The fuzz finding of a car whose towing hook lies 2.3e45 m behind it (the
+// whole-simulation input fuzz/corpus/roverkin_config/far_hook): the trailer
+// it hooks is carried round the body many times over, and must still be
+// kept where a saved scenario can hold it, hooked and let go again.
+TEST_F(ModulesBadInput, ATrailerOnAFarHookStaysOnTheBody) {
+    copySourceFile("fuzz/corpus/roverkin_config/far_hook", "Config/FarHook.cfg", "Module = Roverkin\n");
+    copySourceFile("examples/Config/Trailer.cfg", "Config/ExampleTrailer.cfg");
+    copySourceFile("examples/Meshes/Roverkin/Car.obj", "Meshes/Roverkin/Car.obj");
+    copySourceFile("examples/Meshes/Roverkin/Trailer.obj", "Meshes/Roverkin/Trailer.obj");
+    host::Vessel& trailer = create("Trailer1", "ExampleTrailer", {"POS 0 -0.00004", "HEADING 0"});
+    host::Vessel& car = create("Car", "FarHook", {"POS 0 0", "HEADING 0"});
+    sim().setFocus(&car);
+    auto expectOnTheBody = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const VESSELSTATUS2& s = trailer.status;
+        for (double x : {s.surf_lng, s.surf_lat, s.surf_hdg, s.surf_hgt, s.arot.x, s.arot.y, s.arot.z})
+            EXPECT_TRUE(std::isfinite(x)) << x;
+        EXPECT_LE(std::fabs(s.surf_lat), M_PI / 2) << s.surf_lat;
+        EXPECT_LE(std::fabs(s.surf_lng), M_PI) << s.surf_lng;
+        EXPECT_TRUE(s.surf_hdg >= 0 && s.surf_hdg < 2 * M_PI) << s.surf_hdg;
+    };
+    pressCtrlG();
+    ASSERT_NE(trailer.attachments[0]->mate, nullptr) << "the trailer hangs on the car";
+    drive(0.3);
+    expectOnTheBody("hanging on the far hook");
+    const std::string hooked = sim().save();
+    pressCtrlG();
+    ASSERT_EQ(trailer.attachments[0]->mate, nullptr) << "let go";
+    step(0.1);
+    expectOnTheBody("let go");
+    const std::string letGo = sim().save();
+    for (const std::string& saved : {hooked, letGo}) {
+        endSimulation();
+        EXPECT_NO_THROW({
+            sim().load(host::Scenario::parse(saved, "saved.scn"));
+            step(0.1);
+            sim().save();
+        }) << saved;
     }
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -740,13 +739,7 @@ TEST_F(RoverkinConfig, ScenarioLinesGoToTheHostParser) {
 class RoverkinExamples : public RoverkinConfig {
 protected:
     // Copies examples/<relativePath> into this test's installation tree.
-    void install(const std::string& relativePath) {
-        std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/examples/" + relativePath, std::ios::binary);
-        ASSERT_TRUE(in.good()) << relativePath;
-        std::ostringstream text;
-        text << in.rdbuf();
-        writeFile(relativePath, text.str());
-    }
+    void install(const std::string& relativePath) { copySourceFile("examples/" + relativePath, relativePath); }
 };
 
 TEST_F(RoverkinExamples, ShippedVehiclesDeriveTheirGeometryFromTheirMeshes) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #if !defined(_WIN32)
 #include <sys/wait.h>
@@ -97,6 +98,15 @@ void HostFixture::writeConfig(const std::string& className, const std::string& m
 
 void HostFixture::writeMesh(const std::string& name, const std::string& objText) {
     writeFile("Meshes/" + name + ".obj", objText);
+}
+
+void HostFixture::copySourceFile(const std::string& sourcePath, const std::string& relativePath,
+                                 const std::string& prefix) {
+    std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/" + sourcePath, std::ios::binary);
+    ASSERT_TRUE(in.good()) << sourcePath;
+    std::ostringstream text;
+    text << prefix << in.rdbuf();
+    writeFile(relativePath, text.str());
 }
 
 host::Simulation& HostFixture::sim() {

@@ -31,6 +31,10 @@ protected:
     void writeConfig(const std::string& className, const std::string& module, const std::string& body = "");
     // Writes Meshes/<name>.obj.
     void writeMesh(const std::string& name, const std::string& objText);
+    // Copies the file `sourcePath` of the source tree (an example, a fuzz
+    // input) to root/relativePath; `prefix` goes before its text.
+    void copySourceFile(const std::string& sourcePath, const std::string& relativePath,
+                        const std::string& prefix = "");
 
     // The simulation, made on first use with `options` (dt 0.02 s by default).
     host::Simulation& sim();
