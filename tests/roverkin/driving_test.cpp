@@ -188,6 +188,40 @@ TEST_F(RoverkinDriving, WithoutWheelbaseOrCircumferenceTheStateStaysFinite) {
         EXPECT_TRUE(std::isfinite(a.state)) << a.state;
 }
 
+// A body without a positive, finite size has no surface to drive on: the
+// driving step moves nothing and writes nothing, whatever the keys say.
+TEST_F(RoverkinDriving, OnABodyWithoutASizeNothingIsMovedOrWritten) {
+    struct Row {
+        const char* what;
+        double radius; // m
+    };
+    const Row rows[] = {
+        // what           radius
+        {"radius 0", 0.0},
+        {"negative", -6371000.0},
+        {"not a number", NAN},
+        {"infinite", INFINITY},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        host::Vessel& v = vehicle("Car", kCar);
+        sim().setFocus(&v);
+        launch(); // moving on the body as it was
+        const size_t written = calls("DefSetStateEx", "Car").size();
+        ASSERT_GT(written, 0u);
+        sim().world.body.radius = r.radius;
+        const VESSELSTATUS2 start = v.status;
+        sim().setKey(CVK_NUMPAD8, true);
+        sim().setKey(CVK_NUMPAD6, true);
+        frames(20);
+        EXPECT_EQ(calls("DefSetStateEx", "Car").size(), written);
+        EXPECT_EQ(v.status.surf_lat, start.surf_lat);
+        EXPECT_EQ(v.status.surf_lng, start.surf_lng);
+        EXPECT_EQ(v.status.surf_hdg, start.surf_hdg);
+        endSimulation();
+    }
+}
+
 TEST_F(RoverkinDriving, ALeaningMotorcycleSitsLower) {
     host::Vessel& v = vehicle("Bike", kCar + "Is_Motorcycle = TRUE\n");
     launch();
@@ -278,6 +312,32 @@ protected:
         frames(1); // both know the body's gravity
     }
 };
+
+// A vehicle that listens to itself already gets its keys from the host
+// while it has the focus: the remote poll passes it over, so a held key or
+// a press never acts twice.
+TEST_F(RoverkinRemote, AVehicleListeningToItselfIgnoresTheRemotePoll) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "on Windows the module reads the real keyboard (GetAsyncKeyState), not the host's";
+#endif
+    host::Vessel& self = vehicle("Self", kCar + "Listen_From = Self\n", {"POS 12 20", "HEADING 0"});
+    sim().setFocus(&self);
+    frames(1);
+    const VESSELSTATUS2 start = self.status;
+    sim().setPhysicalKey(0x68, true); // keypad 8 on the physical keyboard
+    sim().setPhysicalKey(0x11, true); // Ctrl
+    sim().setPhysicalKey(0x47, true); // G
+    frames(5);
+    sim().setPhysicalKey(0x47, false);
+    sim().setPhysicalKey(0x11, false);
+    sim().setPhysicalKey(0x68, false);
+    EXPECT_EQ(self.status.surf_lat, start.surf_lat) << "the physical keyboard does not drive it";
+    EXPECT_TRUE(calls("SendBufferedKey", "Self").empty());
+    // The host's own keys still do.
+    hold(CVK_NUMPAD8, 1);
+    frames(2);
+    EXPECT_GT(self.status.surf_lat, start.surf_lat);
+}
 
 TEST_F(RoverkinRemote, DrivesFromThePhysicalKeyboardWhileTheOtherVesselHasTheFocus) {
 #if defined(_WIN32)
