@@ -438,17 +438,19 @@ TEST(RoverkinControls, BrakeAndReverse) {
 }
 
 TEST(RoverkinControls, InstantPedalsNeverGiveNaN) {
-    // A full pedal time of 0 presses a pedal fully at once, also in a frame
-    // of 0 s (0 / 0 would otherwise be NaN).
+    // A full pedal time of 0 (or less) presses a pedal fully at once, also
+    // in a frame of 0 s (0 / 0 would otherwise be NaN, and a negative time
+    // would release the pedal).
     roverkin::DriveSettings st = settings();
-    st.fullPedalTime = 0.0;
-    for (double dt : {0.1, 0.0}) {
-        roverkin::DriveState s;
-        bool braking = false;
-        s = roverkin::applyDriverKeys(s, keys("8"), st, dt, braking);
-        EXPECT_EQ(s.throttlePedal, 1.0) << "dt " << dt;
-        EXPECT_NEAR(s.speed, dt * 9.81, 1e-12) << "dt " << dt;
-    }
+    for (double fullPedalTime : {0.0, -1.0})
+        for (double dt : {0.1, 0.0}) {
+            st.fullPedalTime = fullPedalTime;
+            roverkin::DriveState s;
+            bool braking = false;
+            s = roverkin::applyDriverKeys(s, keys("8"), st, dt, braking);
+            EXPECT_EQ(s.throttlePedal, 1.0) << "full pedal time " << fullPedalTime << ", dt " << dt;
+            EXPECT_NEAR(s.speed, dt * 9.81, 1e-12) << "full pedal time " << fullPedalTime << ", dt " << dt;
+        }
 }
 
 TEST(RoverkinControls, Steering) {
