@@ -16,15 +16,20 @@ export WINEPREFIX=${WINEPREFIX:-${TMPDIR:-/tmp}/corvane-wine-$(id -u)}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 seen=$(mktemp "${TMPDIR:-/tmp}/corvane-wine-run.XXXXXX") || exit 125
-trap 'rm -f "$seen"' EXIT
+errors=$(mktemp "${TMPDIR:-/tmp}/corvane-wine-run.XXXXXX") || exit 125
+trap 'rm -f "$seen" "$errors"' EXIT
 
-# One run: its output passes through as it comes and is kept in $seen as
-# well; standard error stays standard error.
+# One run: its standard output passes through as it comes; its standard
+# error goes to a file, shown on standard error when the program has
+# ended. (The Wine server that a program may start keeps the standard error
+# it was given open for a few seconds after the program: a pipe there would
+# hold this script until the server ends.) Both are kept in $seen.
 run() {
-  : >"$seen"
-  { "$WINE" "$@" 2>&1 1>&3 3>&- | tee -a "$seen" >&2; } 3>&1 | tr -d '\r' | tee -a "$seen"
-  # The program's status: the first command of the inner pipeline.
-  return "${PIPESTATUS[0]}"
+  "$WINE" "$@" 2>"$errors" | tr -d '\r' | tee "$seen"
+  local status=${PIPESTATUS[0]}
+  cat "$errors" >&2
+  cat "$errors" >>"$seen"
+  return "$status"
 }
 
 run "$@"
