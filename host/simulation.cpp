@@ -155,8 +155,8 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         throw Error(where + "a second vessel named '" + shown(spec.name) + "'");
     std::string cfgPath = configPath(spec.className);
     if (!fileExists(cfgPath))
-        throw Error(where + "class '" + shown(spec.className) + "' has no configuration (looked for " +
-                    shown(cfgPath, 160) + ")");
+        throw MissingConfiguration(where + "class '" + shown(spec.className) +
+                                   "' has no configuration (looked for " + shown(cfgPath, 160) + ")");
     configs.push_back(std::make_unique<ConfigFile>(ConfigFile::load(cfgPath)));
     const ConfigFile& cfg = *configs.back();
 
@@ -229,7 +229,8 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
     if (!reading.attitudeGiven)
         status.arot = levelAttitude(status.surf_lng, status.surf_lat, status.surf_hdg);
     v.status = status;
-    v.lastBodyPosition = world.body.bodyPosition(v.status);
+    v.lastLng = v.status.surf_lng;
+    v.lastLat = v.status.surf_lat;
     return v;
 }
 
@@ -391,7 +392,18 @@ void Simulation::frame() {
             cb->clbkPreStep(simTime, dt, 0);
         }
     followAttachments();
-    simTime += dt;
+    if (frameCount == 0)
+        // A child stands where its scenario put it until the first frame
+        // hangs it on its parent's point: a placement, not a motion.
+        for (const auto& v : vesselList)
+            for (const auto& point : v->attachments)
+                if (point->toParent && point->mate) {
+                    v->lastLng = v->status.surf_lng;
+                    v->lastLat = v->status.surf_lat;
+                }
+    // Counted, not summed, so that times are whole multiples of the step.
+    ++frameCount;
+    simTime = static_cast<double>(frameCount) * dt;
     trackMotion(dt);
     for (size_t i = 0; i < vesselList.size(); ++i)
         if (VESSEL2* cb = callbacks(*vesselList[i])) {
@@ -451,11 +463,11 @@ void Simulation::followAttachments() {
 
 void Simulation::trackMotion(double dt) {
     for (const auto& v : vesselList) {
-        VECTOR3 p = world.body.bodyPosition(v->status);
-        double moved = length(sub(p, v->lastBodyPosition));
+        double moved = world.body.surfaceDistance(v->lastLng, v->lastLat, v->status.surf_lng, v->status.surf_lat);
         v->groundSpeed = dt > 0 ? moved / dt : 0;
         v->distance += moved;
-        v->lastBodyPosition = p;
+        v->lastLng = v->status.surf_lng;
+        v->lastLat = v->status.surf_lat;
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -78,6 +79,17 @@ struct PreloadedLibrary {
     std::vector<std::string> report() const;
 };
 
+// How a scenario asks to be run (its RUN_ lines): the `corvane` command's
+// settings unless its command line gives them. Paths are relative to the
+// current folder (made so from the scenario's folder); "" = not given.
+// Saved scenarios do not carry them.
+struct RunDefaults {
+    std::optional<double> time; // s of simulation time
+    std::string keys;           // key script
+    std::string labels;         // names of parts for the timeline
+    std::string pictures;       // the run's output folder
+};
+
 // A scenario file: its own lines and its vessels. See docs/formats.md.
 struct Scenario {
     std::string description;
@@ -85,6 +97,7 @@ struct Scenario {
     Body body;
     std::vector<VesselSpec> vessels;
     std::vector<PreloadSpec> preloads;
+    RunDefaults run;
 
     // Throws host::Error "file:line: what".
     static Scenario load(const std::string& path);
@@ -210,7 +223,8 @@ private:
     void followAttachments();
 
     Options options;
-    double simTime = 0;
+    double simTime = 0; // s, frameCount * step()
+    long frameCount = 0;
     std::vector<std::unique_ptr<Vessel>> vesselList;
     // The vessels of vesselList, for handle checks in constant time: every
     // host call that takes a handle checks it.
