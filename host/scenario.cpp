@@ -144,7 +144,9 @@ Scenario Scenario::parse(const std::string& text, const std::string& path) {
                 fail(number, "expected '" + key + " path' (relative to the scenario's folder)");
             if (!value.empty())
                 fail(number, "a second " + key);
-            value = besideScenario(path, given);
+            // What the run reads lies beside the scenario; what it writes goes
+            // where the command runs, as the scenario's tree may be read-only.
+            value = key == "RUN_PICTURES" ? given : besideScenario(path, given);
         } else if (key == "END") {
             fail(number, "END without VESSEL");
         } else {

@@ -80,9 +80,10 @@ struct PreloadedLibrary {
 };
 
 // How a scenario asks to be run (its RUN_ lines): the `corvane` command's
-// settings unless its command line gives them. Paths are relative to the
-// current folder (made so from the scenario's folder); "" = not given.
-// Saved scenarios do not carry them.
+// settings unless its command line gives them. The key script and labels
+// are written relative to the scenario's folder and kept here relative to
+// the current folder; the output folder is relative to the current folder.
+// "" = not given. Saved scenarios do not carry them.
 struct RunDefaults {
     std::optional<double> time; // s of simulation time
     std::string keys;           // key script

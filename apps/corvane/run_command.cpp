@@ -268,6 +268,7 @@ int runScenario(const RunSettings& given, const std::string& exeDir) {
         trace.frame(sim, 0);
         host::Timeline timeline(s.labelsPath.empty() ? host::Labels{} : host::Labels::load(s.labelsPath));
         timeline.observe(sim);
+        trace.names(sim, timeline.names());
         TrackRecorder tracks;
         tracks.sample(sim);
         std::vector<Picture> pictures;
