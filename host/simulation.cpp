@@ -163,6 +163,7 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
     auto owned = std::make_unique<Vessel>();
     Vessel& v = *owned;
     v.name = spec.name;
+    v.config = configs.back().get();
     v.className = spec.className;
     v.status.version = 2;
     v.status.rbody = &world.body;

@@ -22,5 +22,4 @@ echo "  plot of the tower and the gantry against time: $out/timeline.png"
 
 echo
 echo "== Driving: a car on hills, a truck driven from the car's keyboard, then a motorcycle"
-./build/corvane run examples/Scenarios/drive.scn \
-  --hud "$out/car-hud.png" --hud-at 3 --log "$out/drive.log"
+./build/corvane run examples/Scenarios/drive.scn --hud "$out/car-hud.png" --hud-at 3 --log "$out/drive.log"

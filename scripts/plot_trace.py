@@ -179,20 +179,22 @@ def plot_parts(ax, rows, vessel, what, ids, lanes, names):
         ax.set_ylabel(UNITS[what])
         ax.legend(loc="center left", bbox_to_anchor=(1.01, 0.5), fontsize=9, frameon=False)
         return
-    # Lane k (the first on top) holds lo..hi between k and k + 0.8; its 0
-    # and 1 are drawn and numbered on the right.
+    # Lane k (the first on top) holds lo..hi between k + 0.1 and k + 0.75,
+    # apart from the next lane's; its 0 and 1 are drawn and numbered on the
+    # right.
     def place(lane, v):
-        return lane + 0.8 * (v - lo) / (hi - lo)
+        return lane + 0.1 + 0.65 * (v - lo) / (hi - lo)
 
     marks, marked = [], []
     for n, values in enumerate(series):
         lane = len(chosen) - 1 - n
         ax.plot(times, [place(lane, v) for v in values], linewidth=2, color=f"C{n % 10}")
         for level in (0.0, 1.0):
-            ax.axhline(place(lane, level), color="0.85", linewidth=0.8, zorder=0)
+            ax.axhline(place(lane, level), color="0.8", linewidth=0.8, linestyle="-" if level == 0 else ":",
+                       zorder=0)
             marks.append(place(lane, level))
             marked.append(f"{level:g}")
-    ax.set_yticks([len(chosen) - 1 - n + 0.4 for n in range(len(chosen))], labels)
+    ax.set_yticks([len(chosen) - 1 - n + 0.42 for n in range(len(chosen))], labels)
     ax.set_ylim(-0.2, len(chosen))
     ax.set_ylabel(f"{UNITS[what]}, each lane {lo:g} to {hi:g}")
     right = ax.twinx()
@@ -231,14 +233,24 @@ def plot_camera(ax, rows):
     for n, (key, label) in enumerate([("aperture", "aperture (half the field of view)"),
                                       ("polar", "polar"), ("tilt", "tilt")]):
         ax.plot(times, [r["camera"][key] for r in rows], linewidth=2, linestyle=["-", "--", ":"][n], label=label)
-    # Whose camera it is, at each change.
-    last = None
+    # Whose camera it is, at each change; of changes less than 1.5 s apart
+    # the last one.
+    changes, last = [], None
     for r in rows:
-        if r["camera"]["vessel"] != last:
-            last = r["camera"]["vessel"]
-            view = "cockpit" if r["camera"]["internal"] else "external"
-            ax.annotate(f"{last} ({view})", (r["t"], 1.0), xycoords=("data", "axes fraction"), fontsize=8,
-                        va="top", color="0.3")
+        c = r["camera"]
+        seen = (c["vessel"], c["internal"])
+        if seen != last:
+            view = f"camera on {c['vessel']} ({'cockpit' if c['internal'] else 'external'})"
+            if changes and r["t"] - changes[-1][0] < 1.5:
+                changes[-1] = (changes[-1][0], view)
+            else:
+                changes.append((r["t"], view))
+            if len(changes) > 1 and changes[-1][1] == changes[-2][1]:
+                changes.pop()  # back where it was
+            last = seen
+    for n, (t, view) in enumerate(changes):
+        ax.annotate(view, (t, 0.97 - 0.12 * (n % 3)), xycoords=("data", "axes fraction"), fontsize=8, va="top",
+                    color="0.3")
     ax.set_ylabel(UNITS["camera"])
     ax.legend(loc="center left", bbox_to_anchor=(1.01, 0.5), fontsize=9, frameon=False)
 
