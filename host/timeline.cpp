@@ -89,9 +89,8 @@ void Labels::addClassNames(const Vessel& v) {
         return;
     // Parts beyond these are rare; a key for one is read all the same.
     const size_t most = 256;
-    for (const auto& [kind, key] : {std::pair<const char*, const char*>{"anim", "Animation"},
-                                    {"thruster", "Thruster"},
-                                    {"light", "Light"}})
+    for (const auto& [kind, key] :
+         {std::pair<const char*, const char*>{"anim", "Animation"}, {"thruster", "Thruster"}, {"light", "Light"}})
         for (size_t i = 0; i < most; ++i)
             if (const std::string* name = v.config->raw(std::string(key) + "_" + std::to_string(i) + "_Name"))
                 if (!name->empty() && find(v.name, kind, static_cast<int>(i)).empty())
