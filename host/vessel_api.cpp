@@ -332,7 +332,8 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
     } else if (key == "HEADING") {
         if (!numbers(1, x))
             return sim->raise(where + "expected 'HEADING degrees'");
-        double heading = std::fmod(std::fmod(x[0], 360.0) + 360.0, 360.0);
+        // Within 0..360 as written: adding a turn would round 0.1 to 0.10000000000002274.
+        double heading = x[0] >= 0 && x[0] < 360 ? x[0] : std::fmod(std::fmod(x[0], 360.0) + 360.0, 360.0);
         s->surf_hdg = radians(heading);
         v->asLoaded[2] = {s->surf_hdg, heading};
     } else if (key == "ALT") {

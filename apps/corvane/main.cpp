@@ -1,6 +1,7 @@
 // corvane: runs scenarios with vessel modules in the stand-in host.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -49,12 +50,18 @@ int commandLineError(const CLI::App& app, const CLI::ParseError& e) {
         return app.exit(e);
     std::string what = e.what();
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
-        // "The following argument was not expected: X" names a word that is
-        // neither a subcommand nor an option of the one given.
+        // "The following arguments were not expected: 1 --frob": the words
+        // that are neither options nor arguments of the subcommand given;
+        // an option among them is the likely mistake.
         size_t colon = what.rfind(": ");
-        std::string words = colon == std::string::npos ? what : what.substr(colon + 2);
-        bool option = !words.empty() && words[0] == '-';
-        what = (option ? "unknown option: " : "unknown subcommand or argument: ") + words;
+        std::string option, words = colon == std::string::npos ? what : what.substr(colon + 2);
+        for (size_t at = 0; at < words.size() && option.empty();) {
+            size_t end = std::min(words.find(' ', at), words.size());
+            if (words[at] == '-')
+                option = words.substr(at, end - at);
+            at = end + 1;
+        }
+        what = option.empty() ? "unexpected argument: " + words : "unknown option: " + option;
     }
     std::fprintf(stderr, "corvane: %s (see corvane --help)\n", what.c_str());
     return 2;

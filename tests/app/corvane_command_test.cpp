@@ -270,7 +270,7 @@ TEST_F(CorvaneCommand, TheInstallationTreeIsFoundFromTheScenariosPlace) {
     writeFile("Scenarios/one.scn", "VESSEL A Crate\nEND\n");
     writeFile("Solo/Config/Crate.cfg", "");
     writeFile("Solo/two.scn", "VESSEL A Crate\nEND\n");
-    writeFile("Lost/three.scn", "VESSEL A Crate\nEND\n");
+    writeFile("Lost/Deep/three.scn", "VESSEL A Crate\nEND\n"); // no Config/ here or above
     struct Case {
         const char* folder; // below root()
         const char* arguments;
@@ -282,8 +282,8 @@ TEST_F(CorvaneCommand, TheInstallationTreeIsFoundFromTheScenariosPlace) {
         {"Scenarios", "run one.scn --time 0.02", 0, "ran one.scn"},
         {"Scenarios", "run ./one.scn --time 0.02", 0, "ran ./one.scn"},
         {"Solo", "run two.scn --time 0.02", 0, "ran two.scn"}, // Config/ beside the scenario
-        {"Lost", "run ../Solo/two.scn --time 0.02", 0, "ran ../Solo/two.scn"},
-        {"Lost", "run three.scn --time 0.02", 1,
+        {"Lost/Deep", "run ../../Solo/two.scn --time 0.02", 0, "ran ../../Solo/two.scn"},
+        {"Lost/Deep", "run three.scn --time 0.02", 1,
          "class 'Crate' has no configuration (looked for ./Config/Crate.cfg); is the installation tree elsewhere? "
          "name it with --root DIR\n"},
     };
@@ -311,10 +311,10 @@ TEST_F(CorvaneCommand, AScenarioCarriesItsRunSettingsAndTheCommandLineOverridesT
     };
     const Case cases[] = {
         // options                                   ran            warning                 log
-        {"", "for 0.50 s", "run.keys:1: focus: no vessel named 'Nobody'", "out/corvane.log"},
+        {"", "for 0.50 s", "Scenarios/run.keys:1: focus: no vessel named 'Nobody'", "out/corvane.log"},
         {"--time 0.2 --keys other.keys --pictures elsewhere", "for 0.20 s",
          "other.keys:1: focus: no vessel named 'Somebody'", "elsewhere/corvane.log"},
-        {"--log mine.log", "for 0.50 s", "run.keys:1: focus: no vessel named 'Nobody'", "mine.log"},
+        {"--log mine.log", "for 0.50 s", "Scenarios/run.keys:1: focus: no vessel named 'Nobody'", "mine.log"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
