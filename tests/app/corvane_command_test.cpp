@@ -297,7 +297,6 @@ TEST_F(CorvaneCommand, TheInstallationTreeIsFoundFromTheScenariosPlace) {
 
 TEST_F(CorvaneCommand, AScenarioCarriesItsRunSettingsAndTheCommandLineOverridesThem) {
     writeConfig("Crate", "");
-    writeConfig("Lamp", "", "Light_0_Name = beacon\n");
     writeFile("Scenarios/run.scn", "RUN_TIME 0.5\nRUN_KEYS run.keys\nRUN_LABELS run.labels\nRUN_PICTURES out\n"
                                    "VESSEL A Crate\nEND\n");
     writeFile("Scenarios/run.keys", "0.1 focus Nobody\n");
