@@ -463,12 +463,24 @@ void Simulation::followAttachments() {
 }
 
 void Simulation::trackMotion(double dt) {
+    const Body& body = world.body;
     for (const auto& v : vesselList) {
-        double moved = world.body.surfaceDistance(v->lastLng, v->lastLat, v->status.surf_lng, v->status.surf_lat);
+        const VESSELSTATUS2& s = v->status;
+        double along = body.surfaceDistance(v->lastLng, v->lastLat, s.surf_lng, s.surf_lat);
+        // Relative to the ground the origin also rises by its change of
+        // height above it; the height a vessel first settles at in its
+        // first frame is no motion.
+        double groundRise = body.elevation(s.surf_lng, s.surf_lat) - body.elevation(v->lastLng, v->lastLat);
+        double climb = v->heightKnown ? s.surf_hgt - v->lastHeight : 0.0;
+        double across2 = std::max(0.0, along * along - groundRise * groundRise);
+        double moved = std::sqrt(across2 + (groundRise + climb) * (groundRise + climb));
+        v->surfaceSpeed = dt > 0 ? along / dt : 0;
         v->groundSpeed = dt > 0 ? moved / dt : 0;
-        v->distance += moved;
-        v->lastLng = v->status.surf_lng;
-        v->lastLat = v->status.surf_lat;
+        v->distance += along;
+        v->lastLng = s.surf_lng;
+        v->lastLat = s.surf_lat;
+        v->lastHeight = s.surf_hgt;
+        v->heightKnown = true;
     }
 }
 

@@ -64,7 +64,7 @@ void TraceWriter::frame(const Simulation& sim, long frameIndex) {
         line = "{\"t\":" + t + ",\"vessel\":" + jsonString(v.name) + ",\"lng\":" + degrees(s.surf_lng) +
                ",\"lat\":" + degrees(s.surf_lat) + ",\"heading\":" + degrees(s.surf_hdg) +
                ",\"alt\":" + jsonNumber(s.surf_hgt) + ",\"arot\":[" + degrees(s.arot.x) + "," + degrees(s.arot.y) +
-               "," + degrees(s.arot.z) + "],\"speed\":" + jsonNumber(v.groundSpeed) +
+               "," + degrees(s.arot.z) + "],\"speed\":" + jsonNumber(v.surfaceSpeed) +
                ",\"distance\":" + jsonNumber(v.distance);
         line += ",\"anims\":[";
         for (size_t a = 0; a < v.animations.size(); ++a)

@@ -163,7 +163,10 @@ struct Vessel {
 
     // Kept by the host from frame to frame.
     double lastLng = 0, lastLat = 0; // rad, where the vessel stood at the end of the last frame
-    double groundSpeed = 0;          // m/s along the ground over the last frame
+    double lastHeight = 0;           // m above the ground then
+    bool heightKnown = false;        // false until its first frame has run
+    double surfaceSpeed = 0;         // m/s along the ground over the last frame (the trace's speed)
+    double groundSpeed = 0;          // m/s relative to the ground, a climb included (GetGroundspeed)
     double distance = 0;             // m along the ground since creation
 
     // Attachment points of one kind, in creation order.

@@ -65,25 +65,42 @@ TEST_F(MotionTest, TheClockCountsWholeFrames) {
     EXPECT_EQ(host::jsonNumber(sim().time()), "69.9");
 }
 
-TEST_F(MotionTest, GroundSpeedCountsMotionAlongTheGroundOnly) {
+TEST_F(MotionTest, SpeedAlongTheGroundAndRelativeToIt) {
     host::Vessel& crate = create("A", "Crate", {"POS -80.6 28.6"});
     host::Vessel& rocket = create("R", "Rocket", {"POS -80.6 28.61", "IGNITION 0"});
     // A height first written before the first frame (as a module's first
     // step does) is no motion.
     crate.status.surf_hgt = 13.6;
     sim().frame();
+    EXPECT_EQ(crate.surfaceSpeed, 0.0);
     EXPECT_EQ(crate.groundSpeed, 0.0);
-    // Then 0.5 m north in each frame of 0.02 s: 25 m/s.
-    for (int i = 0; i < 50; ++i) {
-        crate.status.surf_lat += 0.5 / kRadius;
-        sim().frame();
-        ASSERT_NEAR(crate.groundSpeed, 25.0, 1e-6) << "frame " << i;
-    }
-    EXPECT_NEAR(crate.distance, 25.0, 1e-6);
-    // The launch vehicle has climbed straight up.
+    // Then 0.5 m north in each frame of 0.02 s: 25 m/s, along the ground
+    // and relative to it; while it also rises 0.1 m a frame, 25.5 m/s
+    // relative to the ground, still 25 along it.
+    struct Leg {
+        double north, up;                 // m per frame
+        double surfaceSpeed, groundSpeed; // m/s
+    };
+    const Leg legs[] = {
+        // north up   along  relative to the ground
+        {0.5, 0.0, 25.0, 25.0},
+        {0.5, 0.1, 25.0, std::hypot(25.0, 5.0)},
+    };
+    for (const Leg& leg : legs)
+        for (int i = 0; i < 25; ++i) {
+            crate.status.surf_lat += leg.north / kRadius;
+            crate.status.surf_hgt += leg.up;
+            sim().frame();
+            ASSERT_NEAR(crate.surfaceSpeed, leg.surfaceSpeed, 1e-6) << "frame " << i << " up " << leg.up;
+            ASSERT_NEAR(crate.groundSpeed, leg.groundSpeed, 1e-6) << "frame " << i << " up " << leg.up;
+        }
+    EXPECT_NEAR(crate.distance, 25.0, 1e-6) << "along the ground";
+    // The launch vehicle has climbed straight up: no speed along the
+    // ground, its climb relative to it.
     EXPECT_GT(rocket.status.surf_hgt, 5.0);
-    EXPECT_EQ(rocket.groundSpeed, 0.0);
+    EXPECT_EQ(rocket.surfaceSpeed, 0.0);
     EXPECT_EQ(rocket.distance, 0.0);
+    EXPECT_GT(rocket.groundSpeed, 5.0);
 }
 
 TEST_F(MotionTest, AVesselThatNeverMovedIsSavedWhereItWasRead) {
