@@ -42,7 +42,8 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string pictureFile(const std::string& dir, const std::string& name) {
+// A file of the run's output folder: a relative name goes into it.
+std::string inFolder(const std::string& dir, const std::string& name) {
     if (name.empty() || name[0] == '/' || dir.empty() || dir == ".")
         return name;
     return dir + "/" + name;
@@ -81,7 +82,7 @@ RunSettings withScenarioSettings(RunSettings s, const host::RunDefaults& d) {
     if (!s.given.count("--pictures") && !d.pictures.empty())
         s.picturesDir = d.pictures;
     if (!s.given.count("--log") && !s.picturesDir.empty())
-        s.logPath = pictureFile(s.picturesDir, "corvane.log");
+        s.logPath = inFolder(s.picturesDir, "corvane.log");
     return s;
 }
 
@@ -283,7 +284,7 @@ int runScenario(const RunSettings& given, const std::string& exeDir) {
                 keys->apply(sim, sim.time());
                 timeline.observe(sim);
                 for (const std::string& name : keys->pictures()) {
-                    std::string path = pictureFile(s.picturesDir, name), error;
+                    std::string path = inFolder(s.picturesDir, name), error;
                     std::string whose = sim.focus() ? sim.focus()->name : "no vessel";
                     char when[32];
                     std::snprintf(when, sizeof when, "%.2f s", sim.time());
