@@ -18,7 +18,7 @@ mkdir -p "$out"
 /usr/bin/python3 scripts/plot_trace.py "$out/trace.jsonl" Tower:anims Tower:thrusters Gantry:anims::lanes \
   Truck:anims::lanes Truck:position -o "$out/timeline.png" \
   --title "Showcase: tower arms, vent and lamps, gantry parts, and the tow truck against time"
-echo "  plot of the tower and the gantry against time: $out/timeline.png"
+echo "  plot of the tower, the gantry and the truck against time: $out/timeline.png"
 
 echo
 echo "== Driving: a car on hills, a truck driven from the car's keyboard, then a motorcycle"
