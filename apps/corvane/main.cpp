@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
     CLI::App* runCmd = app.add_subcommand("run", "Run a scenario and report what happened");
     runCmd->add_option("scenario", run.scenario, "Scenario file (.scn)")->required();
     runCmd->add_option("--root", run.root,
-                       "Installation tree with Config/ and Meshes/ (default: the folder above the scenario's "
-                       "Scenarios/ folder, else the current folder)");
+                       "Installation tree with Config/ and Meshes/ (default: found from the scenario's place: "
+                       "the folder above its Scenarios/ folder, else its folder or the one above with Config/, "
+                       "else the current folder)");
     runCmd->add_option("--modules", run.modulesDir,
                        "Folder of the module libraries (default: ROOT/Modules, else the Modules folder next to "
                        "this command)");
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     runCmd->add_option("--warp", run.warp, "Time acceleration: multiplies the length of a frame")
         ->capture_default_str()
         ->check(CLI::Range(0.001, 100000.0));
-    runCmd->add_option("--hud", run.hudPath, "Draw the focus vessel's head-up display into FILE.png");
+    runCmd->add_option("--hud", run.hudPath,
+                       "Draw the focus vessel's head-up display into FILE.png, over a backdrop, with a caption");
     runCmd->add_option("--hud-at", run.hudAt, "Simulation time of the head-up display picture (default: the end)")
         ->check(CLI::Range(0.0, 1e7));
     runCmd
