@@ -87,7 +87,7 @@ std::string Labels::find(const std::string& vessel, const std::string& kind, int
 void Labels::addClassNames(const Vessel& v) {
     if (!v.config)
         return;
-    // Parts beyond these are rare; a key for one is read all the same.
+    // Indices 0 to 255 can be named (docs/formats.md).
     const size_t most = 256;
     for (const auto& [kind, key] :
          {std::pair<const char*, const char*>{"anim", "Animation"}, {"thruster", "Thruster"}, {"light", "Light"}})
