@@ -5,6 +5,7 @@
 #
 #   bin/corvane                      the command; finds the host library
 #                                    through its RPATH ($ORIGIN/../lib)
+#   bin/corvane-plot-trace           scripts/plot_trace.py, plots of a trace
 #   lib/libcorvanehost.so            the host library
 #   lib/corvane/Modules/NAME.so      the module libraries, where corvane
 #                                    looks by default (../lib/corvane/Modules)
@@ -36,6 +37,7 @@ set(CORVANE_INSTALL_CMAKEDIR lib/cmake/Corvane)
 # relative to themselves, so the tree still runs after it is copied.
 set_target_properties(corvane PROPERTIES INSTALL_RPATH "$ORIGIN/../${CORVANE_INSTALL_LIBDIR}")
 install(TARGETS corvane RUNTIME DESTINATION ${CORVANE_INSTALL_BINDIR})
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/plot_trace.py DESTINATION ${CORVANE_INSTALL_BINDIR} RENAME corvane-plot-trace)
 install(TARGETS corvanehost LIBRARY DESTINATION ${CORVANE_INSTALL_LIBDIR})
 
 # The module libraries (not the tests' probe modules).

@@ -11,4 +11,10 @@ struct Error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A vessel class without a configuration file: mostly a wrong installation
+// tree, so the command suggests another.
+struct MissingConfiguration : Error {
+    using Error::Error;
+};
+
 } // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/error.h"
+#include "host/journal.h"
 #include "host/simulation.h"
 #include "host/text.h"
 
@@ -49,6 +50,17 @@ void setKey(Simulation& sim, int index, bool down) {
     sim.setPhysicalKey(k.virtualKey, down);
     if (k.sideVirtualKey)
         sim.setPhysicalKey(k.sideVirtualKey, down);
+}
+
+// A vessel whose main engine level means something: one with thrusters,
+// or the host's launch vehicle.
+bool hasEngines(const Vessel& v) {
+    const std::string* hostClass = !v.module && v.config ? v.config->raw("HostClass") : nullptr;
+    return !v.thrusters.empty() || (hostClass && *hostClass == "LaunchVehicle");
+}
+
+bool endsWithPng(const std::string& name) {
+    return name.size() > 4 && equalsIgnoreCase(name.substr(name.size() - 4), ".png");
 }
 
 } // namespace
@@ -122,6 +134,9 @@ KeyScript KeyScript::parse(const std::string& text, const std::string& path) {
                 fail("expected 'picture FILE.png'");
             a.kind = KeyAction::Picture;
             a.text = w[2];
+            if (!endsWithPng(a.text))
+                script.notes.push_back(path + ":" + std::to_string(number) + ": picture: '" + shown(a.text) +
+                                       "' is not a .png name; the picture is a PNG file all the same");
         } else {
             fail("unknown action '" + shown(verb, 32) + "' (hold, release, press, focus, type, engine, picture)");
         }
@@ -130,9 +145,31 @@ KeyScript KeyScript::parse(const std::string& text, const std::string& path) {
     return script;
 }
 
+void KeyScript::hold(Simulation& sim, int key) {
+    // Keys that share a scan code (Ctrl and LCtrl) are one key.
+    if (holds[keyTable[key].scanCode]++ == 0)
+        setKey(sim, key, true);
+}
+
+void KeyScript::release(Simulation& sim, int key) {
+    int& n = holds[keyTable[key].scanCode];
+    if (n > 0 && --n == 0)
+        setKey(sim, key, false);
+}
+
+std::vector<std::string> KeyScript::unfinished(double end) const {
+    std::vector<std::string> out;
+    for (size_t i = next; i < actions.size(); ++i)
+        out.push_back(file + ":" + std::to_string(actions[i].line) + ": the action at " +
+                      jsonNumber(actions[i].time) + " s comes after the end of the run (" + jsonNumber(end) +
+                      " s) and was not done");
+    return out;
+}
+
 void KeyScript::apply(Simulation& sim, double now) {
     for (int k : pressed)
-        setKey(sim, k, false);
+        if (holds[keyTable[k].scanCode] == 0)
+            setKey(sim, k, false);
     pressed.clear();
     pictureFiles.clear();
     // Due: at or before the start of this frame, allowing for rounding of
@@ -143,9 +180,12 @@ void KeyScript::apply(Simulation& sim, double now) {
         std::string where = file + ":" + std::to_string(a.line) + ": ";
         switch (a.kind) {
         case KeyAction::Hold:
+            for (int k : a.keys)
+                hold(sim, k);
+            break;
         case KeyAction::Release:
             for (int k : a.keys)
-                setKey(sim, k, a.kind == KeyAction::Hold);
+                release(sim, k);
             break;
         case KeyAction::Press: {
             // The keys are down for this frame: the event sees them held,
@@ -169,9 +209,11 @@ void KeyScript::apply(Simulation& sim, double now) {
                 sim.warn(where + "type: no input box is open");
             break;
         case KeyAction::Engine:
-            if (Vessel* v = sim.find(a.text))
+            if (Vessel* v = sim.find(a.text)) {
                 v->engines.main = a.level;
-            else
+                if (!hasEngines(*v))
+                    sim.warn(where + "engine: vessel '" + shown(a.text) + "' has no engines");
+            } else
                 sim.warn(where + "engine: no vessel named '" + shown(a.text) + "'");
             break;
         case KeyAction::Picture:

@@ -2,6 +2,7 @@
 // See docs/formats.md.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,26 @@ public:
     // runner to draw the focus vessel's head-up display into.
     const std::vector<std::string>& pictures() const { return pictureFiles; }
     const std::vector<KeyAction>& list() const { return actions; }
+    // What reading the script found doubtful, for the run's warnings
+    // ("file:line: what"): a picture whose name is not FILE.png.
+    const std::vector<std::string>& warnings() const { return notes; }
+    // The actions not done yet, as warnings: called at the end of a run of
+    // `end` seconds, these are the ones after its end.
+    std::vector<std::string> unfinished(double end) const;
 
 private:
+    // A key goes down with its first hold and up with the release of its
+    // last one.
+    void hold(Simulation& sim, int key);
+    void release(Simulation& sim, int key);
+
     std::string file;
     std::vector<KeyAction> actions; // in time order
     size_t next = 0;
     std::vector<int> pressed; // keys held for one frame by the last press
     std::vector<std::string> pictureFiles;
+    std::map<int, int> holds; // by scan code: the holds not yet released
+    std::vector<std::string> notes;
 };
 
 } // namespace host

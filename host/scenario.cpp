@@ -46,6 +46,14 @@ template <class Fail> Terrain parseTerrain(const std::vector<std::string>& w, Fa
     return t;
 }
 
+// A path of a RUN_ line: relative to the scenario file's folder.
+std::string besideScenario(const std::string& scenarioPath, const std::string& path) {
+    if (path.empty() || path[0] == '/')
+        return path;
+    size_t slash = scenarioPath.rfind('/');
+    return slash == std::string::npos ? path : scenarioPath.substr(0, slash + 1) + path;
+}
+
 } // namespace
 
 Scenario Scenario::load(const std::string& path) {
@@ -120,6 +128,25 @@ Scenario Scenario::parse(const std::string& text, const std::string& path) {
             if (w.size() != 2)
                 fail(number, "expected 'PRELOAD library' (a name in the modules folder, or a path)");
             scn.preloads.push_back(PreloadSpec{w[1], path + ":" + std::to_string(number) + ": "});
+        } else if (key == "RUN_TIME") {
+            double t = 0;
+            if (w.size() != 2 || !parseDouble(w[1], t) || t < 0 || t > 1e7)
+                fail(number, "expected 'RUN_TIME seconds' with 0 <= seconds <= 1e7");
+            if (scn.run.time)
+                fail(number, "a second RUN_TIME");
+            scn.run.time = t;
+        } else if (key == "RUN_KEYS" || key == "RUN_LABELS" || key == "RUN_PICTURES") {
+            std::string& value = key == "RUN_KEYS"     ? scn.run.keys
+                                 : key == "RUN_LABELS" ? scn.run.labels
+                                                       : scn.run.pictures;
+            std::string given = trim(line.substr(key.size()));
+            if (given.empty())
+                fail(number, "expected '" + key + " path' (relative to the scenario's folder)");
+            if (!value.empty())
+                fail(number, "a second " + key);
+            // What the run reads lies beside the scenario; what it writes goes
+            // where the command runs, as the scenario's tree may be read-only.
+            value = key == "RUN_PICTURES" ? given : besideScenario(path, given);
         } else if (key == "END") {
             fail(number, "END without VESSEL");
         } else {

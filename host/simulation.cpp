@@ -156,14 +156,15 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         throw Error(where + "a second vessel named '" + shown(spec.name) + "'");
     std::string cfgPath = configPath(spec.className);
     if (!fileExists(cfgPath))
-        throw Error(where + "class '" + shown(spec.className) + "' has no configuration (looked for " +
-                    shown(cfgPath, 160) + ")");
+        throw MissingConfiguration(where + "class '" + shown(spec.className) +
+                                   "' has no configuration (looked for " + shown(cfgPath, 160) + ")");
     configs.push_back(std::make_unique<ConfigFile>(ConfigFile::load(cfgPath)));
     const ConfigFile& cfg = *configs.back();
 
     auto owned = std::make_unique<Vessel>();
     Vessel& v = *owned;
     v.name = spec.name;
+    v.config = configs.back().get();
     v.className = spec.className;
     v.status.version = 2;
     v.status.rbody = &world.body;
@@ -233,7 +234,8 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         warn(where + "vessel '" + shown(spec.name) +
              "': its module read a state that is not finite, which is not taken (it stands at longitude 0, "
              "latitude 0)");
-    v.lastBodyPosition = world.body.bodyPosition(v.status);
+    v.lastLng = v.status.surf_lng;
+    v.lastLat = v.status.surf_lat;
     return v;
 }
 
@@ -395,7 +397,24 @@ void Simulation::frame() {
             cb->clbkPreStep(simTime, dt, 0);
         }
     followAttachments();
-    simTime += dt;
+    if (frameCount == 0)
+        // A child stands where its scenario put it until the first frame
+        // hangs it on its parent's point: a placement, not a motion.
+        for (const auto& v : vesselList)
+            for (const auto& point : v->attachments)
+                if (point->toParent && point->mate) {
+                    v->lastLng = v->status.surf_lng;
+                    v->lastLat = v->status.surf_lat;
+                }
+    // Counted, not summed, so that times are whole multiples of the step.
+    if (dt != clockStep) {
+        clockBase = simTime;
+        clockFrames = 0;
+        clockStep = dt;
+    }
+    ++frameCount;
+    ++clockFrames;
+    simTime = clockBase + static_cast<double>(clockFrames) * dt;
     trackMotion(dt);
     for (size_t i = 0; i < vesselList.size(); ++i)
         if (VESSEL2* cb = callbacks(*vesselList[i])) {
@@ -458,12 +477,24 @@ void Simulation::followAttachments() {
 }
 
 void Simulation::trackMotion(double dt) {
+    const Body& body = world.body;
     for (const auto& v : vesselList) {
-        VECTOR3 p = world.body.bodyPosition(v->status);
-        double moved = length(sub(p, v->lastBodyPosition));
+        const VESSELSTATUS2& s = v->status;
+        double along = body.surfaceDistance(v->lastLng, v->lastLat, s.surf_lng, s.surf_lat);
+        // Relative to the ground the origin also rises by its change of
+        // height above it; the height a vessel first settles at in its
+        // first frame is no motion.
+        double groundRise = body.elevation(s.surf_lng, s.surf_lat) - body.elevation(v->lastLng, v->lastLat);
+        double climb = v->heightKnown ? s.surf_hgt - v->lastHeight : 0.0;
+        double across2 = std::max(0.0, along * along - groundRise * groundRise);
+        double moved = std::sqrt(across2 + (groundRise + climb) * (groundRise + climb));
+        v->surfaceSpeed = dt > 0 ? along / dt : 0;
         v->groundSpeed = dt > 0 ? moved / dt : 0;
-        v->distance += moved;
-        v->lastBodyPosition = p;
+        v->distance += along;
+        v->lastLng = s.surf_lng;
+        v->lastLat = s.surf_lat;
+        v->lastHeight = s.surf_hgt;
+        v->heightKnown = true;
     }
 }
 

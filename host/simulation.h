@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -78,6 +79,18 @@ struct PreloadedLibrary {
     std::vector<std::string> report() const;
 };
 
+// How a scenario asks to be run (its RUN_ lines): the `corvane` command's
+// settings unless its command line gives them. The key script and labels
+// are written relative to the scenario's folder and kept here relative to
+// the current folder; the output folder is relative to the current folder.
+// "" = not given. Saved scenarios do not carry them.
+struct RunDefaults {
+    std::optional<double> time; // s of simulation time
+    std::string keys;           // key script
+    std::string labels;         // names of parts for the timeline
+    std::string pictures;       // the run's output folder
+};
+
 // A scenario file: its own lines and its vessels. See docs/formats.md.
 struct Scenario {
     std::string description;
@@ -85,6 +98,7 @@ struct Scenario {
     Body body;
     std::vector<VesselSpec> vessels;
     std::vector<PreloadSpec> preloads;
+    RunDefaults run;
 
     // Throws host::Error "file:line: what".
     static Scenario load(const std::string& path);
@@ -210,7 +224,15 @@ private:
     void followAttachments();
 
     Options options;
-    double simTime = 0;
+    // The clock counts frames rather than summing steps, so that times are
+    // whole multiples of the step: simTime = clockBase + clockFrames *
+    // clockStep, restarted from the time reached whenever the step changes
+    // (a new time acceleration).
+    double simTime = 0;   // s
+    long frameCount = 0;  // frames run in all
+    double clockBase = 0; // s, the time when the current step began
+    long clockFrames = 0; // frames run with the current step
+    double clockStep = 0; // s, the current step
     std::vector<std::unique_ptr<Vessel>> vesselList;
     // The vessels of vesselList, for handle checks in constant time: every
     // host call that takes a handle checks it.

@@ -84,6 +84,19 @@ std::string Labels::find(const std::string& vessel, const std::string& kind, int
     return "";
 }
 
+void Labels::addClassNames(const Vessel& v) {
+    if (!v.config)
+        return;
+    // Indices 0 to 255 can be named (docs/formats.md).
+    const size_t most = 256;
+    for (const auto& [kind, key] :
+         {std::pair<const char*, const char*>{"anim", "Animation"}, {"thruster", "Thruster"}, {"light", "Light"}})
+        for (size_t i = 0; i < most; ++i)
+            if (const std::string* name = v.config->raw(std::string(key) + "_" + std::to_string(i) + "_Name"))
+                if (!name->empty() && find(v.name, kind, static_cast<int>(i)).empty())
+                    entries.push_back(Entry{v.name, kind, static_cast<int>(i), *name});
+}
+
 void Timeline::add(double time, const std::string& vessel, const std::string& text) {
     list.push_back(TimelineEvent{time, vessel, text});
 }
@@ -168,6 +181,7 @@ void Timeline::observe(const Simulation& sim) {
             it = watched.end() - 1;
             it->name = v.name;
             it->handle = &v;
+            labels.addClassNames(v);
             if (started)
                 add(now, v.name, "created");
         }

@@ -14,8 +14,10 @@
 namespace host {
 
 class Simulation;
+struct Vessel;
 
-// Names for parts of vessels, read from a labels file.
+// Names for parts of vessels, read from a labels file and from the
+// classes' configurations (`Animation_0_Name = ...`).
 struct Labels {
     struct Entry {
         std::string vessel;
@@ -30,6 +32,10 @@ struct Labels {
     static Labels parse(const std::string& text, const std::string& path);
     // The name given to that part, or "".
     std::string find(const std::string& vessel, const std::string& kind, int index) const;
+    // Adds the names the vessel's class configuration gives its parts
+    // (Animation_I_Name, Thruster_I_Name, Light_I_Name) to those not named
+    // yet: a labels file read first overrides them.
+    void addClassNames(const Vessel& v);
 };
 
 struct TimelineEvent {
@@ -55,6 +61,9 @@ public:
     void finish(const Simulation& sim);
     // The events so far, in time order (stable for equal times).
     std::vector<TimelineEvent> events() const;
+    // The names in use: the labels file's, then those of the classes of
+    // the vessels seen so far.
+    const Labels& names() const { return labels; }
 
 private:
     struct AnimationWatch {

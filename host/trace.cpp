@@ -5,6 +5,7 @@
 
 #include "host/journal.h"
 #include "host/simulation.h"
+#include "host/timeline.h"
 
 namespace host {
 
@@ -15,6 +16,35 @@ std::string degrees(double rad) {
 }
 
 } // namespace
+
+void TraceWriter::names(const Simulation& sim, const Labels& labels) {
+    if (!out)
+        return;
+    line = "{\"t\":" + jsonNumber(sim.time()) + ",\"body\":{\"name\":" + jsonString(sim.body().name) +
+           ",\"radius\":" + jsonNumber(sim.body().radius) + "}}\n";
+    std::fputs(line.c_str(), out);
+    for (size_t i = 0; i < sim.vesselCount(); ++i) {
+        const std::string& vessel = sim.byIndex(i)->name;
+        line = "{\"t\":" + jsonNumber(sim.time()) + ",\"names\":{\"vessel\":" + jsonString(vessel);
+        bool any = false;
+        for (const auto& [kind, field] : {std::pair<const char*, const char*>{"anim", "anims"},
+                                          {"thruster", "thrusters"},
+                                          {"light", "lights"}}) {
+            line += std::string(",\"") + field + "\":{";
+            bool first = true;
+            for (const Labels::Entry& e : labels.entries)
+                if (e.vessel == vessel && e.kind == kind && labels.find(vessel, kind, e.index) == e.text) {
+                    line += (first ? "\"" : ",\"") + std::to_string(e.index) + "\":" + jsonString(e.text);
+                    first = false;
+                    any = true;
+                }
+            line += "}";
+        }
+        line += "}}\n";
+        if (any)
+            std::fputs(line.c_str(), out);
+    }
+}
 
 void TraceWriter::frame(const Simulation& sim, long frameIndex) {
     if (!out)
@@ -34,7 +64,7 @@ void TraceWriter::frame(const Simulation& sim, long frameIndex) {
         line = "{\"t\":" + t + ",\"vessel\":" + jsonString(v.name) + ",\"lng\":" + degrees(s.surf_lng) +
                ",\"lat\":" + degrees(s.surf_lat) + ",\"heading\":" + degrees(s.surf_hdg) +
                ",\"alt\":" + jsonNumber(s.surf_hgt) + ",\"arot\":[" + degrees(s.arot.x) + "," + degrees(s.arot.y) +
-               "," + degrees(s.arot.z) + "],\"speed\":" + jsonNumber(v.groundSpeed) +
+               "," + degrees(s.arot.z) + "],\"speed\":" + jsonNumber(v.surfaceSpeed) +
                ",\"distance\":" + jsonNumber(v.distance);
         line += ",\"anims\":[";
         for (size_t a = 0; a < v.animations.size(); ++a)

@@ -249,11 +249,16 @@ void VESSEL::SaveDefaultState(FILEHANDLE scn) const {
         return;
     const VESSELSTATUS2& s = v->status;
     using host::jsonNumber;
-    *w->out += "  POS " + jsonNumber(degrees(s.surf_lng)) + " " + jsonNumber(degrees(s.surf_lat)) + "\n";
-    *w->out += "  HEADING " + jsonNumber(degrees(s.surf_hdg)) + "\n";
+    // An angle that has not changed since it was read is written as it was
+    // read: degrees to radians and back may not give the same number.
+    const double* place[] = {&s.surf_lng, &s.surf_lat, &s.surf_hdg, &s.arot.x, &s.arot.y, &s.arot.z};
+    std::string deg[6];
+    for (int i = 0; i < 6; ++i)
+        deg[i] = jsonNumber(v->asLoaded[i].radians == *place[i] ? v->asLoaded[i].degrees : degrees(*place[i]));
+    *w->out += "  POS " + deg[0] + " " + deg[1] + "\n";
+    *w->out += "  HEADING " + deg[2] + "\n";
     *w->out += "  ALT " + jsonNumber(s.surf_hgt) + "\n";
-    *w->out += "  AROT " + jsonNumber(degrees(s.arot.x)) + " " + jsonNumber(degrees(s.arot.y)) + " " +
-               jsonNumber(degrees(s.arot.z)) + "\n";
+    *w->out += "  AROT " + deg[3] + " " + deg[4] + " " + deg[5] + "\n";
     // Where it hangs: the parent, the parent's point and its own point, by
     // their indices among points of their kind.
     std::vector<host::Attachment*> mine = v->attachmentsOf(true);
@@ -292,10 +297,15 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
             return sim->raise(where + "expected 'POS longitude latitude' in degrees, latitude within +-90");
         s->surf_lng = radians(wrapDegrees(x[0], 180.0));
         s->surf_lat = radians(x[1]);
+        v->asLoaded[0] = {s->surf_lng, wrapDegrees(x[0], 180.0)};
+        v->asLoaded[1] = {s->surf_lat, x[1]};
     } else if (key == "HEADING") {
         if (!numbers(1, x))
             return sim->raise(where + "expected 'HEADING degrees'");
-        s->surf_hdg = radians(std::fmod(std::fmod(x[0], 360.0) + 360.0, 360.0));
+        // Within 0..360 as written: adding a turn would round 0.1 to 0.10000000000002274.
+        double heading = x[0] >= 0 && x[0] < 360 ? x[0] : std::fmod(std::fmod(x[0], 360.0) + 360.0, 360.0);
+        s->surf_hdg = radians(heading);
+        v->asLoaded[2] = {s->surf_hdg, heading};
     } else if (key == "ALT") {
         if (!numbers(1, x))
             return sim->raise(where + "expected 'ALT metres'");
@@ -312,6 +322,9 @@ void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
             return sim->raise(where + "expected 'AROT a b c' in degrees");
         s->arot = VECTOR3{radians(wrapDegrees(x[0], 360.0)), radians(wrapDegrees(x[1], 360.0)),
                           radians(wrapDegrees(x[2], 360.0))};
+        v->asLoaded[3] = {s->arot.x, wrapDegrees(x[0], 360.0)};
+        v->asLoaded[4] = {s->arot.y, wrapDegrees(x[1], 360.0)};
+        v->asLoaded[5] = {s->arot.z, wrapDegrees(x[2], 360.0)};
         if (sim->reading)
             sim->reading->attitudeGiven = true;
     } else {

@@ -19,6 +19,17 @@ VECTOR3 Body::bodyPosition(const VESSELSTATUS2& s) const {
     return scale(surfaceDirection(s.surf_lng, s.surf_lat), r);
 }
 
+double Body::surfaceDistance(double lng0, double lat0, double lng1, double lat1) const {
+    // Haversine: the central angle stays exact for steps of millimetres,
+    // where the arc cosine of a dot product rounds to zero.
+    double a = std::sin((lat1 - lat0) / 2), b = std::sin((lng1 - lng0) / 2);
+    double h = a * a + std::cos(lat0) * std::cos(lat1) * b * b;
+    double angle = 2 * std::asin(std::sqrt(std::min(1.0, h)));
+    double ground0 = elevation(lng0, lat0), ground1 = elevation(lng1, lat1);
+    double across = angle * (radius + 0.5 * (ground0 + ground1));
+    return std::hypot(across, ground1 - ground0);
+}
+
 VECTOR3 Body::globalPosition(const VESSELSTATUS2& s, double t) const {
     return add(VECTOR3{bodyDistance, 0, 0}, apply(rotation(t), bodyPosition(s)));
 }

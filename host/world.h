@@ -3,6 +3,7 @@
 // read it to see what the modules did.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ struct Body {
     double elevation(double lng, double lat) const { return terrain.elevation(lng, lat, radius); }
     // Body-to-global rotation at simulation time t (s).
     Mat3 rotation(double t) const;
+    // Distance along the ground between two surface points (rad), m: the
+    // great circle at the ground's radius, with the ground's rise or fall
+    // between them; the height above the ground does not count.
+    double surfaceDistance(double lng0, double lat0, double lng1, double lat1) const;
     // A status record's position in the body frame, m.
     VECTOR3 bodyPosition(const VESSELSTATUS2& s) const;
     // ... in the global frame at time t, m.
@@ -147,10 +152,22 @@ struct Vessel {
 
     bool deletePending = false;
 
+    // The angles of the scenario's POS, HEADING and AROT items (longitude,
+    // latitude, heading, arot x, y, z) as read, in radians and in the
+    // degrees written, so that an angle that never changed is saved as it
+    // was read. NaN radians: not given.
+    struct AngleAsRead {
+        double radians = std::numeric_limits<double>::quiet_NaN();
+        double degrees = 0;
+    } asLoaded[6];
+
     // Kept by the host from frame to frame.
-    VECTOR3 lastBodyPosition{}; // m, body frame, at the end of the last frame
-    double groundSpeed = 0;     // m/s over the last frame
-    double distance = 0;        // m travelled since creation
+    double lastLng = 0, lastLat = 0; // rad, where the vessel stood at the end of the last frame
+    double lastHeight = 0;           // m above the ground then
+    bool heightKnown = false;        // false until its first frame has run
+    double surfaceSpeed = 0;         // m/s along the ground over the last frame (the trace's speed)
+    double groundSpeed = 0;          // m/s relative to the ground, a climb included (GetGroundspeed)
+    double distance = 0;             // m along the ground since creation
 
     // Attachment points of one kind, in creation order.
     std::vector<Attachment*> attachmentsOf(bool toParent) const;

@@ -10,15 +10,16 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target corvane all_modules
 out=build/showcase
 mkdir -p "$out"
-./build/corvane run examples/Scenarios/showcase.scn --keys examples/Scenarios/showcase.keys --time 90 \
-  --labels examples/Scenarios/showcase.labels --pictures "$out" --map "$out/map.png" \
-  --trace "$out/trace.jsonl" --trace-every 5 --log "$out/corvane.log" --save "$out/saved.scn"
+# The scenario's RUN_ lines give the time, the key script and the labels;
+# the output folder (its pictures and log) is moved into build/.
+./build/corvane run examples/Scenarios/showcase.scn --pictures "$out" --map "$out/map.png" \
+  --trace "$out/trace.jsonl" --trace-every 5 --save "$out/saved.scn"
+# The trace names the parts (from the classes' configurations and the labels).
 /usr/bin/python3 scripts/plot_trace.py "$out/trace.jsonl" Tower:anims Tower:thrusters Gantry:anims::lanes \
-  --labels examples/Scenarios/showcase.labels -o "$out/timeline.png" \
-  --title "Showcase: umbilical tower arms, vent and lamps, and service gantry parts against time"
-echo "  plot of the tower and the gantry against time: $out/timeline.png"
+  Truck:anims::lanes Truck:position -o "$out/timeline.png" \
+  --title "Showcase: tower arms, vent and lamps, gantry parts, and the tow truck against time"
+echo "  plot of the tower, the gantry and the truck against time: $out/timeline.png"
 
 echo
 echo "== Driving: a car on hills, a truck driven from the car's keyboard, then a motorcycle"
-./build/corvane run examples/Scenarios/drive.scn --keys examples/Scenarios/drive.keys --time 50 \
-  --labels examples/Scenarios/drive.labels --hud "$out/car-hud.png" --hud-at 3 --log "$out/drive.log"
+./build/corvane run examples/Scenarios/drive.scn --hud "$out/car-hud.png" --hud-at 3 --log "$out/drive.log"

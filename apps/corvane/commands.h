@@ -1,6 +1,7 @@
 // The `corvane` command's sub-commands.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ struct RunSettings {
     double time = 10.0;     // s of simulation time
     double dt = 0.02;       // s per frame
     std::string savePath;   // "-" = standard output
-    std::string logPath = "corvane.log";
+    std::string logPath;    // "" = OUTPUT/corvane.log with an output folder, else none
     std::string journalPath;
     std::string keysPath; // key script
     std::string tracePath;
@@ -21,9 +22,12 @@ struct RunSettings {
     double hudAt = -1;   // s of simulation time; -1 = at the end
     unsigned viewportWidth = 1024, viewportHeight = 768;
     std::vector<std::string> preloads; // libraries loaded before the scenario's vessels
-    std::string picturesDir = "."; // where the key script's pictures go
-    std::string labelsPath;        // names of vessels' parts for the timeline
-    std::string mapPath;           // PNG map of the vessels' tracks
+    std::string picturesDir;           // the run's output folder: pictures, the log; "" = none
+    std::string labelsPath;            // names of vessels' parts for the timeline
+    std::string mapPath;               // PNG map of the vessels' tracks
+    // The settings named on the command line ("--time", "--keys", "--labels",
+    // "--pictures", "--log"): the scenario's own RUN_ lines give the rest.
+    std::set<std::string> given;
 };
 
 // Each returns the process exit status: 0 success, 1 bad input.

@@ -4,11 +4,7 @@
 #include "host/hud/hud.h"
 #include "host/simulation.h"
 
-namespace {
-constexpr DWORD kHudBackdrop = 0x00402818; // 0xAABBGGRR: opaque, RGB (24, 40, 64)
-} // namespace
-
-bool captureHud(host::Simulation& sim, const std::string& path, std::string* error, bool backdrop) {
+bool captureHud(host::Simulation& sim, const std::string& path, std::string* error) {
     host::Vessel* focus = sim.focus();
     if (!focus || !focus->object) {
         *error = "no vessel has the focus";
@@ -23,6 +19,5 @@ bool captureHud(host::Simulation& sim, const std::string& path, std::string* err
         static_cast<VESSEL3*>(focus->object)->clbkDrawHUD(1, &spec, &pad);
         sim.acting = nullptr;
     }
-    return host::renderPng(pad.ops(), w, h, path, error,
-                           backdrop ? std::optional<DWORD>(kHudBackdrop) : std::nullopt);
+    return host::renderPng(pad.ops(), w, h, path, error, std::nullopt);
 }

@@ -46,7 +46,7 @@ bool captureHudPicture(host::Simulation& sim, const std::string& path, std::stri
     // The display alone (transparent where nothing is drawn), then laid
     // over the backdrop.
     const std::string layer = path + ".hud.part";
-    if (!captureHud(sim, layer, error, false))
+    if (!captureHud(sim, layer, error))
         return false;
     cairo_surface_t* hud = cairo_image_surface_create_from_png(layer.c_str());
     std::remove(layer.c_str());

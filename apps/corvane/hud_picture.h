@@ -1,4 +1,4 @@
-// The key script's pictures (`picture FILE.png`): the focus vessel's
+// The key script's pictures (`picture FILE.png`) and `--hud`: the focus vessel's
 // head-up display over a backdrop that sets off its colours, with a caption
 // strip beneath it saying whose display it is and when.
 #pragma once

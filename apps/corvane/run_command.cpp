@@ -42,12 +42,48 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A scenario in ROOT/Scenarios/ belongs to ROOT; any other to the current folder.
+// A file of the run's output folder: a relative name goes into it.
+std::string inFolder(const std::string& dir, const std::string& name) {
+    if (name.empty() || name[0] == '/' || dir.empty() || dir == ".")
+        return name;
+    return dir + "/" + name;
+}
+
+// The installation tree of a scenario, found from the scenario's own place
+// wherever the command runs: the folder above its Scenarios/ folder, else
+// its own folder or the one above when it holds Config/, else the current
+// folder.
 std::string rootFor(const std::string& scenario) {
+    namespace fs = std::filesystem;
     std::string folder = parentOf(scenario);
     if (nameOf(folder) == "Scenarios")
         return parentOf(folder);
+    std::error_code error;
+    fs::path absolute = fs::absolute(folder, error).lexically_normal();
+    if (!error && absolute.filename().empty())
+        absolute = absolute.parent_path(); // "x/Scenarios/" names "x/Scenarios"
+    if (!error && absolute.filename() == "Scenarios")
+        return folder == "." ? ".." : folder + "/..";
+    for (const std::string& candidate : {folder, folder + "/.."})
+        if (isDirectory(candidate + "/Config"))
+            return candidate;
     return ".";
+}
+
+// The scenario's RUN_ lines fill in the settings the command line did not
+// give; the log goes into the output folder unless --log names it.
+RunSettings withScenarioSettings(RunSettings s, const host::RunDefaults& d) {
+    if (!s.given.count("--time") && d.time)
+        s.time = *d.time;
+    if (!s.given.count("--keys") && !d.keys.empty())
+        s.keysPath = d.keys;
+    if (!s.given.count("--labels") && !d.labels.empty())
+        s.labelsPath = d.labels;
+    if (!s.given.count("--pictures") && !d.pictures.empty())
+        s.picturesDir = d.pictures;
+    if (!s.given.count("--log") && !s.picturesDir.empty())
+        s.logPath = inFolder(s.picturesDir, "corvane.log");
+    return s;
 }
 
 std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir) {
@@ -103,6 +139,9 @@ void printSummary(host::Simulation& sim, const RunSettings& s, long frames,
         std::printf("    [%8.2f s] %-12s %s\n", e.time, e.vessel.c_str(), e.text.c_str());
     if (!s.logPath.empty())
         std::printf("  log: %s (%zu lines)\n", s.logPath.c_str(), sim.logLines().size());
+    else
+        std::printf("  log: %zu lines, not kept (--log FILE or an output folder, --pictures DIR, keeps them)\n",
+                    sim.logLines().size());
     for (const auto& [what, path] : {std::pair<const char*, std::string>{"journal", s.journalPath},
                                      {"trace", s.tracePath},
                                      {"head-up display", s.hudPath},
@@ -112,7 +151,9 @@ void printSummary(host::Simulation& sim, const RunSettings& s, long frames,
     for (const Picture& p : pictures)
         std::printf("  %s: %s\n", p.what.c_str(), p.path.c_str());
     if (!sim.warnings.empty())
-        std::printf("  %zu warning%s (see above)\n", sim.warnings.size(), sim.warnings.size() == 1 ? "" : "s");
+        std::printf("  %zu warning%s:\n", sim.warnings.size(), sim.warnings.size() == 1 ? "" : "s");
+    for (const std::string& warning : sim.warnings)
+        std::printf("    %s\n", warning.c_str());
 }
 
 // Prints the status line when it changes: at once when it says something
@@ -185,17 +226,12 @@ void saveScenario(const host::Simulation& sim, const std::string& path) {
     }
 }
 
-std::string pictureFile(const std::string& dir, const std::string& name) {
-    if (name.empty() || name[0] == '/' || dir.empty() || dir == ".")
-        return name;
-    return dir + "/" + name;
-}
-
 } // namespace
 
-int runScenario(const RunSettings& s, const std::string& exeDir) {
+int runScenario(const RunSettings& given, const std::string& exeDir) {
     try {
-        host::Scenario scenario = host::Scenario::load(s.scenario);
+        host::Scenario scenario = host::Scenario::load(given.scenario);
+        const RunSettings s = withScenarioSettings(given, scenario.run);
         std::unique_ptr<host::KeyScript> keys;
         if (!s.keysPath.empty())
             keys = std::make_unique<host::KeyScript>(host::KeyScript::load(s.keysPath));
@@ -207,6 +243,10 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         options.logPath = s.logPath;
         options.viewportWidth = s.viewportWidth;
         options.viewportHeight = s.viewportHeight;
+        if (!s.picturesDir.empty() && s.picturesDir != ".") {
+            std::error_code ignored; // an existing folder is fine; a failure shows when writing
+            std::filesystem::create_directories(s.picturesDir, ignored);
+        }
         Files files;
         files.journal = openOutput(s.journalPath, "journal");
         files.trace = openOutput(s.tracePath, "trace");
@@ -220,19 +260,19 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
             } catch (const host::Error& e) {
                 throw host::Error(std::string("--preload: ") + e.what());
             }
+        if (keys)
+            for (const std::string& warning : keys->warnings())
+                sim.warn(warning);
         sim.load(scenario);
         host::TraceWriter trace(files.trace, s.traceEvery);
         StatusPrinter status(quiet);
         trace.frame(sim, 0);
         host::Timeline timeline(s.labelsPath.empty() ? host::Labels{} : host::Labels::load(s.labelsPath));
         timeline.observe(sim);
+        trace.names(sim, timeline.names());
         TrackRecorder tracks;
         tracks.sample(sim);
         std::vector<Picture> pictures;
-        if (!s.picturesDir.empty() && s.picturesDir != ".") {
-            std::error_code ignored; // an existing folder is fine; a failure shows when writing
-            std::filesystem::create_directories(s.picturesDir, ignored);
-        }
 
         const double end = s.time - sim.step() * 1e-3;
         const bool progress = isatty(2) && s.time / sim.step() > 2000;
@@ -244,7 +284,7 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
                 keys->apply(sim, sim.time());
                 timeline.observe(sim);
                 for (const std::string& name : keys->pictures()) {
-                    std::string path = pictureFile(s.picturesDir, name), error;
+                    std::string path = inFolder(s.picturesDir, name), error;
                     std::string whose = sim.focus() ? sim.focus()->name : "no vessel";
                     char when[32];
                     std::snprintf(when, sizeof when, "%.2f s", sim.time());
@@ -262,7 +302,7 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
             status.frame(sim, false);
             if (!hudDone && s.hudAt >= 0 && sim.time() >= s.hudAt - sim.step() * 1e-3) {
                 std::string error;
-                if (!captureHud(sim, s.hudPath, &error))
+                if (!captureHudPicture(sim, s.hudPath, &error))
                     throw host::Error(s.hudPath + ": " + error);
                 hudDone = true;
             }
@@ -274,6 +314,9 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         }
         if (progress)
             std::fprintf(stderr, "\r%40s\r", "");
+        if (keys)
+            for (const std::string& warning : keys->unfinished(sim.time()))
+                sim.warn(warning);
         status.frame(sim, true);
         timeline.finish(sim);
         if (!s.mapPath.empty()) {
@@ -284,7 +327,7 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         }
         if (!hudDone) {
             std::string error;
-            if (!captureHud(sim, s.hudPath, &error))
+            if (!captureHudPicture(sim, s.hudPath, &error))
                 throw host::Error(s.hudPath + ": " + error);
         }
         if (!s.savePath.empty())
@@ -293,6 +336,10 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
             printSummary(sim, s, frames, timeline.events(), pictures);
         sim.journal().streamTo(nullptr);
         return 0;
+    } catch (const host::MissingConfiguration& e) {
+        std::fprintf(stderr, "corvane: %s; is the installation tree elsewhere? name it with --root DIR\n",
+                     e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvane: %s\n", e.what());
         return 1;

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 
 #include "host_fixture.h"
 
@@ -25,10 +28,12 @@ protected:
         return s.str();
     }
     static std::string examples() { return std::string(CORVANE_SOURCE_DIR) + "/examples"; }
+    bool exists(const std::string& relativePath) { return std::ifstream(root() + "/" + relativePath).good(); }
 };
 
 TEST_F(CorvaneCommand, RunsTheShippedExample) {
-    Result r = corvane("run '" + examples() + "/Scenarios/demo.scn' --time 1 --journal journal.jsonl");
+    Result r =
+        corvane("run '" + examples() + "/Scenarios/demo.scn' --time 1 --journal journal.jsonl --log corvane.log");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("ran "), std::string::npos) << r.out;
     for (const char* name : {"Car ", "Truck ", "Bike ", "Crate1 "})
@@ -117,8 +122,8 @@ TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
 #else
     const std::string pictures = " --pictures shots --map shots/map.png";
 #endif
-    Result r = corvane("run '" + scenarios + "showcase.scn' --keys '" + scenarios + "showcase.keys' --labels '" +
-                       scenarios + "showcase.labels' --time 90" + pictures);
+    // The scenario's RUN_ lines give the time, the key script and the labels.
+    Result r = corvane("run '" + scenarios + "showcase.scn'" + pictures);
     ASSERT_EQ(r.status, 0) << r.out;
     // The main events, in this order, each on a line of its own. The truck
     // is driven through the remote keyboard, which the Windows build reads
@@ -133,7 +138,7 @@ TEST_F(CorvaneCommand, ShowcaseTellsItsStoryAndDrawsItsPictures) {
         {"] Trailer1     attached to Truck\n", true},
         {"] Gantry       PTF3 started (from 0.00)\n", false},
         {"] Tower        lamps on (level 1.00)\n", false},
-        {"] Truck        lights 0-3 on\n", true},
+        {"] Truck        right headlight, left headlight, right tail light, left tail light on\n", true},
         {"] Trailer1     released from Truck\n", true},
         {"] Gantry       PTF3 left half, PTF3 right half stopped (at 1.00)\n", false},
         {"] Gantry       tower started (from 1.00)\n", false},
@@ -177,7 +182,7 @@ TEST_F(CorvaneCommand, APictureThatCannotBeTakenIsAWarning) {
     Result r = corvane("run Scenarios/crate.scn --keys Scenarios/crate.keys --time 0.2");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("corvane: no/such/folder/a.png: "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("  1 warning (see above)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  1 warning:\n    no/such/folder/a.png: "), std::string::npos) << r.out;
 }
 
 TEST_F(CorvaneCommand, BadInputGivesOneLineAndStatusOne) {
@@ -216,6 +221,167 @@ TEST_F(CorvaneCommand, UsageErrorsGiveStatusTwo) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("run"), std::string::npos);
 }
+
+TEST_F(CorvaneCommand, CommandLineMistakesAreNamedInOneLine) {
+    struct Case {
+        const char* arguments;
+        const char* message; // the whole first line, or its start
+    };
+    const Case cases[] = {
+        // arguments                message on stderr
+        {"frob x.scn", "corvane: unknown subcommand 'frob' (run, modules; see corvane --help)\n"},
+        {"run x.scn --frob", "corvane: unknown option: --frob (see corvane --help)\n"},
+        {"modules --frob 1", "corvane: unknown option: --frob"},
+        {"run", "corvane: scenario is required"},
+        {"", "corvane: "},
+        {"run x.scn --time soon", "corvane: "},
+        {"run x.scn --viewport big", "corvane: --viewport: expected WxH"},
+    };
+    for (const Case& c : cases) {
+        Result r = corvane(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind(c.message, 0), 0u) << c.arguments << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line: " << r.out;
+    }
+    Result version = corvane("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("corvane ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find_first_of("0123456789"), std::string::npos) << version.out;
+}
+
+#if !defined(_WIN32)
+// The command run from a folder below root().
+Result corvaneIn(const std::string& folder, const std::string& arguments) {
+    std::string command = "cd '" + folder + "' && '" CORVANE_BINARY_DIR "/corvane' " + arguments + " 2>&1";
+    Result r{-1, ""};
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return r;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+        r.out.append(buf, n);
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST_F(CorvaneCommand, TheInstallationTreeIsFoundFromTheScenariosPlace) {
+    writeConfig("Crate", "");
+    writeFile("Scenarios/one.scn", "VESSEL A Crate\nEND\n");
+    writeFile("Solo/Config/Crate.cfg", "");
+    writeFile("Solo/two.scn", "VESSEL A Crate\nEND\n");
+    writeFile("Lost/Deep/three.scn", "VESSEL A Crate\nEND\n"); // no Config/ here or above
+    struct Case {
+        const char* folder; // below root()
+        const char* arguments;
+        int status;
+        const char* expected; // in the output
+    };
+    const Case cases[] = {
+        // folder       arguments                       status  expected
+        {"Scenarios", "run one.scn --time 0.02", 0, "ran one.scn"},
+        {"Scenarios", "run ./one.scn --time 0.02", 0, "ran ./one.scn"},
+        {"Solo", "run two.scn --time 0.02", 0, "ran two.scn"}, // Config/ beside the scenario
+        {"Lost/Deep", "run ../../Solo/two.scn --time 0.02", 0, "ran ../../Solo/two.scn"},
+        {"Lost/Deep", "run three.scn --time 0.02", 1,
+         "class 'Crate' has no configuration (looked for ./Config/Crate.cfg); is the installation tree elsewhere? "
+         "name it with --root DIR\n"},
+    };
+    for (const Case& c : cases) {
+        Result r = corvaneIn(root() + "/" + c.folder, c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.folder << ": " << c.arguments << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.folder << ": " << c.arguments << "\n" << r.out;
+    }
+}
+#endif
+
+TEST_F(CorvaneCommand, AScenarioCarriesItsRunSettingsAndTheCommandLineOverridesThem) {
+    writeConfig("Crate", "");
+    writeFile("Scenarios/run.scn", "RUN_TIME 0.5\nRUN_KEYS run.keys\nRUN_LABELS run.labels\nRUN_PICTURES out\n"
+                                   "VESSEL A Crate\nEND\n");
+    writeFile("Scenarios/run.keys", "0.1 focus Nobody\n");
+    writeFile("Scenarios/run.labels", "A thruster 0 vent\n");
+    writeFile("other.keys", "0.1 focus Somebody\n");
+    struct Case {
+        const char* options;
+        const char* ran;     // the summary's first line, from "for"
+        const char* warning; // of the key script that ran
+        const char* log;     // where the log went
+    };
+    const Case cases[] = {
+        // options                                   ran            warning                 log
+        {"", "for 0.50 s", "Scenarios/run.keys:1: focus: no vessel named 'Nobody'", "out/corvane.log"},
+        {"--time 0.2 --keys other.keys --pictures elsewhere", "for 0.20 s",
+         "other.keys:1: focus: no vessel named 'Somebody'", "elsewhere/corvane.log"},
+        {"--log mine.log", "for 0.50 s", "Scenarios/run.keys:1: focus: no vessel named 'Nobody'", "mine.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        Result r = corvane(std::string("run Scenarios/run.scn ") + c.options);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.ran), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("  1 warning:\n    " + std::string(c.warning)), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("  log: " + std::string(c.log) + " ("), std::string::npos) << r.out;
+        EXPECT_TRUE(exists(c.log)) << c.log;
+    }
+    // Without an output folder or --log, no log is written here.
+    writeFile("Scenarios/plain.scn", "VESSEL A Crate\nEND\n");
+    std::remove((root() + "/corvane.log").c_str());
+    Result r = corvane("run Scenarios/plain.scn --time 0.1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(exists("corvane.log"));
+    EXPECT_NE(r.out.find("  log: 0 lines, not kept"), std::string::npos) << r.out;
+    // A saved scenario does not carry the run settings.
+    r = corvane("run Scenarios/run.scn --time 0.1 --save saved.scn");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(read("saved.scn").find("RUN_"), std::string::npos) << read("saved.scn");
+}
+
+TEST_F(CorvaneCommand, KeyScriptMistakesAreCountedAndListedInTheSummary) {
+    writeConfig("Crate", "");
+    writeFile("Scenarios/crate.scn", "VESSEL A Crate\nEND\n");
+    writeFile("k.keys", "0.1 focus Nobody\n0.1 engine A 1\n0.2 picture shot.jpg\n5 press Space\n");
+    Result r = corvane("run Scenarios/crate.scn --keys k.keys --time 1 --pictures shots");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> warnings = {
+        "k.keys:3: picture: 'shot.jpg' is not a .png name; the picture is a PNG file all the same",
+        "k.keys:1: focus: no vessel named 'Nobody'",
+        "k.keys:2: engine: vessel 'A' has no engines",
+#if defined(CORVANE_NO_PNG)
+        "shots/shot.jpg: this build has no PNG painter",
+#endif
+        "k.keys:4: the action at 5 s comes after the end of the run (1 s) and was not done",
+    };
+    std::string listed = "  " + std::to_string(warnings.size()) + " warnings:\n";
+    for (const std::string& w : warnings)
+        listed += "    " + w + "\n";
+    EXPECT_NE(r.out.find(listed), std::string::npos) << "expected:\n" << listed << "in:\n" << r.out;
+    // Each was also said as it happened.
+    for (const std::string& w : warnings)
+        EXPECT_NE(r.out.find("corvane: " + w + "\n"), std::string::npos) << w;
+}
+
+#if !defined(CORVANE_NO_PNG)
+TEST_F(CorvaneCommand, TheHudPictureHasTheBackdropAndCaptionOfKeyScriptPictures) {
+    const std::string scenarios = examples() + "/Scenarios/";
+    writeFile("k.keys", "3 picture shot.png\n");
+    Result r = corvane("run '" + scenarios +
+                       "drive.scn' --keys k.keys --time 3.02 --hud hud.png --hud-at 3 "
+                       "--viewport 320x200 --pictures .");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // Both pictures: 320 x 200 of display and a caption strip of 40 pixels,
+    // the same pixels, as both show the same frame.
+    std::string hud = read("hud.png"), shot = read("shot.png");
+    ASSERT_GT(hud.size(), 24u);
+    auto size = [](const std::string& png, int at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(size(hud, 16), 320); // IHDR width, then height
+    EXPECT_EQ(size(hud, 20), 240);
+    EXPECT_EQ(hud, shot) << "the --hud picture and the key script's picture differ";
+}
+#endif
 
 TEST_F(CorvaneCommand, ListsModulesWithVersionAndDate) {
     Result r = corvane("modules --modules '" CORVANE_MODULE_DIR "'");

@@ -172,6 +172,18 @@ TEST(Scenario, ReadsHeaderAndVesselBlocks) {
     EXPECT_TRUE(s.vessels[1].lines.empty());
 }
 
+TEST(Scenario, RunSettingsReadFromBesideTheScenarioAndWriteWhereTheCommandRuns) {
+    const char* text = "RUN_TIME 90\nRUN_KEYS show.keys\nRUN_LABELS /abs/show.labels\nRUN_PICTURES out dir\n";
+    host::Scenario s = host::Scenario::parse(text, "examples/Scenarios/show.scn");
+    EXPECT_EQ(s.run.time, 90.0);
+    EXPECT_EQ(s.run.keys, "examples/Scenarios/show.keys");
+    EXPECT_EQ(s.run.labels, "/abs/show.labels");
+    EXPECT_EQ(s.run.pictures, "out dir");
+    host::Scenario here = host::Scenario::parse("RUN_KEYS show.keys\n", "show.scn");
+    EXPECT_EQ(here.run.keys, "show.keys");
+    EXPECT_FALSE(here.run.time.has_value());
+}
+
 TEST(Scenario, ErrorsNameFileAndLine) {
     struct Case {
         const char* text;
@@ -187,6 +199,11 @@ TEST(Scenario, ErrorsNameFileAndLine) {
         {"SPEED 3\n", "s.scn:1: unknown item 'SPEED'"},
         {"FOCUS Nobody\nVESSEL A C\nEND\n", "s.scn:1: FOCUS names no vessel of the scenario: 'Nobody'"},
         {"BODY Moon -1 5\n", "s.scn:1: expected 'BODY name radius-in-m mass-in-kg' with positive numbers"},
+        {"RUN_TIME soon\n", "s.scn:1: expected 'RUN_TIME seconds' with 0 <= seconds <= 1e7"},
+        {"RUN_TIME -1\n", "s.scn:1: expected 'RUN_TIME seconds' with 0 <= seconds <= 1e7"},
+        {"RUN_TIME 5\nRUN_TIME 6\n", "s.scn:2: a second RUN_TIME"},
+        {"RUN_KEYS\n", "s.scn:1: expected 'RUN_KEYS path' (relative to the scenario's folder)"},
+        {"RUN_PICTURES a\nRUN_PICTURES b\n", "s.scn:2: a second RUN_PICTURES"},
     };
     for (const Case& c : cases) {
         try {

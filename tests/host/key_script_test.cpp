@@ -165,3 +165,53 @@ TEST_F(KeyScriptRun, TypedTextGoesToTheOpenInputBox) {
 }
 
 } // namespace
+
+TEST_F(KeyScriptRun, AKeyHeldByTwoHoldsStaysDownUntilBothAreReleased) {
+    create("A", "Crate");
+    // Ctrl and LCtrl are one key; a press of a held key leaves it held.
+    host::KeyScript script = host::KeyScript::parse("0 hold Ctrl+Numpad2\n0 hold LCtrl+Numpad6\n"
+                                                    "0.02 press Ctrl+G\n0.04 release Ctrl+Numpad6\n"
+                                                    "0.08 release Ctrl+Numpad2\n",
+                                                    "k.txt");
+    struct Look {
+        double time; // s, after the actions due then
+        bool ctrl, numpad2, numpad6;
+    };
+    const Look looks[] = {
+        // time  Ctrl   Numpad2 Numpad6
+        {0.00, true, true, true},  {0.02, true, true, true},
+        {0.04, true, true, false},                              // the release of one hold keeps Ctrl down
+        {0.06, true, true, false}, {0.08, false, false, false}, // the last hold released
+    };
+    for (const Look& look : looks) {
+        while (sim().time() < look.time - 1e-9)
+            sim().frame();
+        script.apply(sim(), sim().time());
+        SCOPED_TRACE("at " + std::to_string(look.time) + " s");
+        EXPECT_EQ((sim().keyState()[CVK_LCONTROL] & 0x80) != 0, look.ctrl);
+        EXPECT_EQ((cvhostAsyncKeyState(0x11) & 0x8000) != 0, look.ctrl) << "the physical keyboard agrees";
+        EXPECT_EQ((sim().keyState()[CVK_NUMPAD2] & 0x80) != 0, look.numpad2);
+        EXPECT_EQ((sim().keyState()[CVK_NUMPAD6] & 0x80) != 0, look.numpad6);
+    }
+}
+
+TEST_F(KeyScriptRun, DoubtfulActionsAreWarnings) {
+    create("A", "Crate");
+    create("R", "Rocket");
+    host::KeyScript script = host::KeyScript::parse("0 engine R 1\n0 engine A 1\n0.02 picture shot.jpg\n"
+                                                    "0.04 focus Nobody\n0.06 picture shot.PNG\n5 press Space\n",
+                                                    "k.txt");
+    EXPECT_EQ(script.warnings(),
+              std::vector<std::string>{
+                  "k.txt:3: picture: 'shot.jpg' is not a .png name; the picture is a PNG file all the same"});
+    while (sim().time() < 0.1 - 1e-9) {
+        script.apply(sim(), sim().time());
+        sim().frame();
+    }
+    const std::vector<std::string> during = {"k.txt:2: engine: vessel 'A' has no engines",
+                                             "k.txt:4: focus: no vessel named 'Nobody'"};
+    EXPECT_EQ(sim().warnings, during) << "the launch vehicle has an engine";
+    EXPECT_EQ(script.unfinished(sim().time()),
+              std::vector<std::string>{
+                  "k.txt:6: the action at 5 s comes after the end of the run (0.1 s) and was not done"});
+}

@@ -163,3 +163,26 @@ TEST_F(TimelineTest, AnimationsStartAndStopInGroups) {
 }
 
 } // namespace
+
+TEST_F(TimelineTest, PartsAreNamedByTheirClassUnlessALabelsFileNamesThem) {
+    writeConfig("Lamp", "",
+                "Thruster_0_Name = burner\nThruster_1_Name = second burner\nLight_0_Name = beacon light\n");
+    for (const char* name : {"L1", "L2"}) {
+        host::Vessel& lamp = create(name, "Lamp");
+        for (int i = 0; i < 3; ++i)
+            lamp.thrusters.push_back(std::make_unique<host::Thruster>());
+    }
+    // The file names L2's first burner; its third one has a name nowhere.
+    host::Timeline timeline(host::Labels::parse("L2 thruster 0 main burner\n", "l.txt"));
+    timeline.observe(sim());
+    for (const char* name : {"L1", "L2"})
+        for (auto& thruster : sim().find(name)->thrusters)
+            thruster->level = 1;
+    sim().frame();
+    timeline.observe(sim());
+    std::vector<host::TimelineEvent> events = timeline.events();
+    ASSERT_EQ(events.size(), 3u) << show(events);
+    EXPECT_EQ(events[1].text, "burner, second burner, thruster 2 on (level 1.00)") << show(events);
+    EXPECT_EQ(events[2].text, "main burner, second burner, thruster 2 on (level 1.00)") << show(events);
+    EXPECT_EQ(timeline.names().find("L1", "light", 0), "beacon light");
+}

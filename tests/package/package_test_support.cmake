@@ -57,7 +57,7 @@ endfunction()
 # next to the command.
 function(check_installed_tree prefix)
   expect_files(${prefix}
-    bin/corvane lib/libcorvanehost.so
+    bin/corvane bin/corvane-plot-trace lib/libcorvanehost.so
     lib/corvane/Modules/Roverkin.so lib/corvane/Modules/Watchpod.so
     lib/corvane/Modules/ZellarinOmbilic.so lib/corvane/Modules/ZellarinPortique.so
     share/corvane/Config/RoverkinCar.cfg share/corvane/Meshes/Roverkin/Car.obj

@@ -204,7 +204,7 @@ TEST_F(BadInputCases, ConfigurationValues) {
         SCOPED_TRACE(c.name);
         writeFile("Config/Test.cfg", "Module = Roverkin\nMesh = Roverkin/Car\n" + c.body);
         std::remove((root() + "/saved.scn").c_str());
-        Result r = corvane("run Scenarios/case.scn --time 0.2 --save saved.scn --keys keys.txt");
+        Result r = corvane("run Scenarios/case.scn --time 0.2 --save saved.scn --keys keys.txt --log corvane.log");
         EXPECT_EQ(r.status, c.status) << r.out.substr(0, 2000);
         std::string both = r.out + read("corvane.log");
         if (!c.expected.empty()) {
@@ -264,7 +264,7 @@ TEST_F(BadInputCases, Names) {
         const bool module = std::string(c.key) == "Module";
         writeFile("Config/Test.cfg",
                   (module ? "" : "Module = Roverkin\n") + std::string(c.key) + " = " + c.value + "\n");
-        Result r = corvane("run Scenarios/case.scn --time 0.2 --keys keys.txt");
+        Result r = corvane("run Scenarios/case.scn --time 0.2 --keys keys.txt --log corvane.log");
         EXPECT_EQ(r.status, module ? 1 : 0) << r.out.substr(0, 2000);
         if (!c.logged.empty()) {
             EXPECT_NE(read("corvane.log").find(c.logged), std::string::npos)
