@@ -21,10 +21,15 @@ struct RunSettings {
     double hudAt = -1;   // s of simulation time; -1 = at the end
     unsigned viewportWidth = 1024, viewportHeight = 768;
     std::vector<std::string> preloads; // libraries loaded before the scenario's vessels
-    std::string picturesDir = "."; // where the key script's pictures go
-    std::string labelsPath;        // names of vessels' parts for the timeline
-    std::string mapPath;           // PNG map of the vessels' tracks
+    std::string picturesDir = ".";     // where the key script's pictures go
+    std::string labelsPath;            // names of vessels' parts for the timeline
+    std::string mapPath;               // PNG map of the vessels' tracks
 };
+
+// The folder of the module libraries: `given` when set, else ROOT/Modules,
+// the Modules folder next to the command or the installed one, whichever
+// exists first.
+std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir);
 
 // Each returns the process exit status: 0 success, 1 bad input.
 int runScenario(const RunSettings& settings, const std::string& executableDir);

@@ -50,6 +50,8 @@ std::string rootFor(const std::string& scenario) {
     return ".";
 }
 
+} // namespace
+
 std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir) {
     if (!given.empty())
         return given;
@@ -59,6 +61,8 @@ std::string modulesFor(const std::string& root, const std::string& given, const 
             return candidate;
     return root + "/Modules";
 }
+
+namespace {
 
 double degrees(double rad) {
     return rad * 180.0 / M_PI;
