@@ -10,16 +10,16 @@ namespace conformance {
 
 namespace {
 
-// Runs a simulation on after deleting a vessel; "" when it ran on finite.
+// Runs a simulation on after deleting a vessel; "" when it ran on with a
+// finite world state and no call the host refused.
 std::string runOnAfterDeleting(host::Simulation& sim, const std::string& name, double seconds) {
-    FiniteWatch watch(sim);
     if (host::Vessel* v = sim.find(name))
         sim.destroyVessel(v);
     const double end = sim.time() + seconds;
     try {
         while (sim.time() < end) {
             sim.frame();
-            std::string found = watch.look();
+            std::string found = nonFiniteWorld(sim);
             if (!found.empty())
                 return found;
         }

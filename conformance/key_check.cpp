@@ -1,5 +1,6 @@
-// keys: the vessel stays finite through every key event, and which events
-// it consumes is reported.
+// keys: the world state stays finite through every key event, and which
+// events the vessel consumes is reported. (What the module passes to the
+// host along the way is callbacks.finite's to watch.)
 #include "conformance/check.h"
 #include "conformance/harness.h"
 #include "corvane/vessel.h"
@@ -9,7 +10,6 @@ namespace conformance {
 Outcome checkKeys(const Target& target) {
     auto sim = openSimulation(target);
     host::Vessel& v = place(*sim, target, "Subject", kPadLongitude, kPadLatitude, 0);
-    FiniteWatch watch(*sim);
     std::string problem;
     std::vector<std::string> consumed;
     long events = 0, held = 0;
@@ -17,7 +17,7 @@ Outcome checkKeys(const Target& target) {
         ++(e.consumed < 0 ? held : events);
         if (e.consumed > 0)
             consumed.push_back(describe(e));
-        problem = watch.look();
+        problem = nonFiniteWorld(*sim);
         if (!problem.empty())
             problem += " after " + describe(e);
         return problem.empty();

@@ -63,7 +63,7 @@ CLI::App* addCheckCommand(CLI::App& app, CheckSettings& s) {
         "check", "Check a vessel class's module against the host's contract, each check in a process of its own");
     cmd->add_option("class", s.className, "Vessel class (Config/CLASS.cfg of the installation tree)");
     cmd->add_option("checks", s.patterns, "Checks to run, by name or shell pattern (default: all; see --list)");
-    cmd->add_option("--filter", s.patterns, "Run only the checks matching PATTERN; may be repeated")
+    cmd->add_option("--filter", s.filters, "Run only the checks matching PATTERN; may be repeated")
         ->option_text("PATTERN");
     cmd->add_option("--root", s.root,
                     "Installation tree with Config/ and Meshes/ (default: the current folder, else the tree "
@@ -93,9 +93,11 @@ int runCheckCommand(const CheckSettings& s, const std::string& exeDir) {
         std::fprintf(stderr, "corvane: check: name the vessel class to check (or --list the checks)\n");
         return 2;
     }
-    std::vector<std::string> unmatched;
-    std::vector<const conformance::Check*> checks = conformance::selectChecks(
-        s.runCheck.empty() ? s.patterns : std::vector<std::string>{s.runCheck}, &unmatched);
+    std::vector<std::string> patterns = s.patterns, unmatched;
+    patterns.insert(patterns.end(), s.filters.begin(), s.filters.end());
+    if (!s.runCheck.empty())
+        patterns = {s.runCheck};
+    std::vector<const conformance::Check*> checks = conformance::selectChecks(patterns, &unmatched);
     if (!unmatched.empty()) {
         std::fprintf(stderr, "corvane: check: no check is named '%s' (corvane check --list names them)\n",
                      unmatched.front().c_str());

@@ -9,9 +9,10 @@
 
 struct CheckSettings {
     std::string className;
-    std::string root;                  // "" = the current folder, else the installed tree
-    std::string modulesDir;            // "" = as for `run`
-    std::vector<std::string> patterns; // checks to run, shell patterns; none = all
+    std::string root;       // "" = the current folder, else the installed tree
+    std::string modulesDir; // "" = as for `run`
+    // Checks to run, shell patterns, given as words and with --filter; none = all.
+    std::vector<std::string> patterns, filters;
     bool list = false;
     bool onlyFailed = false;
     bool inProcess = false;
