@@ -13,6 +13,7 @@ namespace {
 
 // Runs f, noting an exception that leaves it as "what: message".
 template <class F> void attempt(std::vector<std::string>& escaped, const std::string& what, F&& f) {
+    setStep(what);
     try {
         f();
     } catch (const host::Error& e) {

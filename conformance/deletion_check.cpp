@@ -13,6 +13,7 @@ namespace {
 // Runs a simulation on after deleting a vessel; "" when it ran on with a
 // finite world state and no call the host refused.
 std::string runOnAfterDeleting(host::Simulation& sim, const std::string& name, double seconds) {
+    setStep("the frames after deleting " + name);
     if (host::Vessel* v = sim.find(name))
         sim.destroyVessel(v);
     const double end = sim.time() + seconds;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <exception>
 #include <sys/stat.h>
@@ -56,6 +57,7 @@ std::unique_ptr<host::Simulation> openSimulation(const Target& target, DWORD vie
 
 host::Vessel& place(host::Simulation& sim, const Target& target, const std::string& name, double longitude,
                     double latitude, double heading) {
+    setStep("creating " + name + " (cvcInit, clbkSetClassCaps, clbkLoadStateEx, clbkPostCreation)");
     return sim.createVessel(name, target.className,
                             {"POS " + number(longitude) + " " + number(latitude), "HEADING " + number(heading)});
 }
@@ -176,6 +178,8 @@ std::vector<Example> examplesOf(const Target& target) {
 }
 
 void runExample(host::Simulation& sim, const Example& example, double seconds, const std::function<bool()>& each) {
+    const std::string name = fileName(example.scenario);
+    setStep("loading " + name);
     sim.load(host::Scenario::load(example.scenario));
     std::unique_ptr<host::KeyScript> keys;
     if (!example.keys.empty())
@@ -184,6 +188,9 @@ void runExample(host::Simulation& sim, const Example& example, double seconds, c
     while (sim.time() < end) {
         if (keys)
             keys->apply(sim, sim.time());
+        char when[32];
+        std::snprintf(when, sizeof when, " at %.2f s", sim.time());
+        setStep("a frame of " + name + when);
         sim.frame();
         if (each && !each())
             return;
@@ -209,6 +216,7 @@ void keyTour(host::Simulation& sim, host::Vessel& v, const std::function<bool(co
                 char state[256];
                 std::copy(sim.keyState(), sim.keyState() + 256, state);
                 state[key] = down ? static_cast<char>(0x80) : 0;
+                setStep("clbkConsumeBufferedKey " + describe(KeyEvent{key, modifier, down, 0}) + " and a frame");
                 sim.acting = &v;
                 const int consumed = static_cast<VESSEL2*>(v.object)->clbkConsumeBufferedKey(key, down, state);
                 sim.acting = nullptr;
@@ -220,6 +228,7 @@ void keyTour(host::Simulation& sim, host::Vessel& v, const std::function<bool(co
             sim.setKey(modifier, false);
     }
     for (int key = 0; key < 256; ++key) {
+        setStep("a frame with " + describe(KeyEvent{key, 0, true, -1}));
         sim.setKey(key, true);
         settle();
         sim.setKey(key, false);
@@ -250,6 +259,20 @@ std::vector<host::Vessel*> vesselsOf(const host::Simulation& sim, const Target& 
         if (sim.byIndex(i)->className == target.className)
             found.push_back(sim.byIndex(i));
     return found;
+}
+
+namespace {
+char step[160] = "";
+} // namespace
+
+void setStep(const std::string& what) {
+    const size_t n = std::min(what.size(), sizeof step - 1);
+    std::memcpy(step, what.data(), n);
+    step[n] = '\0';
+}
+
+const char* currentStep() {
+    return step;
 }
 
 std::string currentException() {

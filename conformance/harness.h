@@ -81,6 +81,12 @@ std::string describe(const KeyEvent& e);
 // The vessels of the simulation that are of the target's class.
 std::vector<host::Vessel*> vesselsOf(const host::Simulation& sim, const Target& target);
 
+// What a check is doing at the moment ("clbkFocusChanged", "a frame of
+// demo.scn at 2.04 s"), for the report of a crash: kept in a fixed buffer,
+// so that a signal handler may read it.
+void setStep(const std::string& what);
+const char* currentStep();
+
 // The message of the exception being handled, for a report.
 std::string currentException();
 

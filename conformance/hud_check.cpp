@@ -25,6 +25,7 @@ std::string outside(host::Simulation& sim, host::Vessel& v, long& calls) {
         return "";
     const Viewport view{static_cast<int>(sim.settings().viewportWidth),
                         static_cast<int>(sim.settings().viewportHeight)};
+    setStep("clbkDrawHUD of " + v.name);
     host::RecordingSketchpad pad;
     HUDPAINTSPEC spec{view.w, view.h, view.w / 2, view.h / 2, view.h / 40.0, view.h / 60};
     sim.acting = &v;

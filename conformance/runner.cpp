@@ -121,13 +121,42 @@ Outcome runInChild(const RunSettings& s, const Check& check, const std::string& 
     if (timedOut)
         return failed("no result within " + std::to_string(static_cast<int>(s.timeout)) + " s: stopped" + tail);
     if (WIFSIGNALED(status))
-        return failed(std::string("crashed: ") + strsignal(WTERMSIG(status)) + tail);
+        return failed(line.rfind("failed crashed: ", 0) == 0
+                          ? line.substr(7) + tail
+                          : std::string("crashed: ") + strsignal(WTERMSIG(status)) + tail);
     if (line.rfind("passed ", 0) == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return passed(line.substr(7));
     if (line.rfind("failed ", 0) == 0)
         return failed(line.substr(7));
     return failed("the check's process ended with status " +
                   std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + " and no result" + tail);
+}
+
+// The result descriptor of a check's process, for the crash handler.
+int crashResultFd = -1;
+
+// A check's process that crashes reports what it was doing, then dies of
+// the signal as it would have. Only async-signal-safe calls here.
+void reportCrash(int signal) {
+    const char* name = signal == SIGSEGV   ? "segmentation fault"
+                       : signal == SIGBUS  ? "bus error"
+                       : signal == SIGFPE  ? "arithmetic exception"
+                       : signal == SIGILL  ? "illegal instruction"
+                       : signal == SIGABRT ? "aborted"
+                                           : "signal";
+    auto put = [](const char* text) {
+        if (write(crashResultFd, text, std::strlen(text)) < 0)
+            return;
+    };
+    put("failed crashed: ");
+    put(name);
+    if (*currentStep()) {
+        put(" during ");
+        put(currentStep());
+    }
+    put("\n");
+    ::signal(signal, SIG_DFL);
+    raise(signal);
 }
 
 } // namespace
@@ -141,6 +170,9 @@ Outcome runCheck(const Check& check, const Target& target) {
 }
 
 int runCheckForParent(const Check& check, const Target& target, int resultFd) {
+    crashResultFd = resultFd;
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        ::signal(signal, reportCrash);
     const Outcome o = runCheck(check, target);
     const std::string line = encode(o);
     std::fflush(nullptr);

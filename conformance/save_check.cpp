@@ -75,6 +75,7 @@ std::string degrees(double rad) {
 // they match.
 std::string roundTrip(std::unique_ptr<host::Simulation>& sim, const Target& target) {
     sim->journal().keepInMemory(true);
+    setStep("saving (clbkSaveState)");
     const std::string saved = sim->save();
     struct Before {
         std::string name;
@@ -87,7 +88,9 @@ std::string roundTrip(std::unique_ptr<host::Simulation>& sim, const Target& targ
     sim.reset();
 
     auto again = openSimulation(target);
+    setStep("loading the save (clbkLoadStateEx)");
     again->load(host::Scenario::parse(saved, "saved.scn"));
+    setStep("saving the loaded vessels (clbkSaveState)");
     const std::string resaved = again->save();
     // Angles to 1e-9 rad (6 mm on the ground).
     constexpr double kTolerance = 1e-9;

@@ -1,9 +1,11 @@
 // A small vessel module that keeps the host's contract, or breaks one part
 // of it: PROBE_FAULT selects which (see Fault). `corvane check` must fail
 // exactly the check that each fault breaks.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "corvane.h"
@@ -21,6 +23,7 @@ enum Fault {
     WritesNaN,      // hands the host 0/0 while standing still
     Leaks,          // cvcExit forgets to destroy the vessel
     ExtraExport,    // exports a function of its own
+    Hangs,          // waits for ever when the focus changes
 };
 constexpr Fault kFault = static_cast<Fault>(PROBE_FAULT);
 
@@ -57,6 +60,11 @@ public:
             // The tower it expects beside it, unchecked: null.
             VESSEL* tower = cvapiGetVesselInterface(cvapiGetVesselByName("Tower"));
             cvapiWriteLog(tower->GetName());
+        }
+        if (kFault == Hangs) {
+            cvapiWriteLog("waiting for the tower");
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
     void clbkPostStep(double simt, double simdt, double) override {

@@ -81,7 +81,7 @@ TEST_F(CheckCommand, EachBrokenProbeFailsExactlyTheCheckItBreaks) {
         {"ProbeSound", "", ""},
         {"ProbeBadGroup", "animations.components", "moves group 5 of mesh 0 ('ProbeBox'), which has 2 groups"},
         {"ProbeNoDefaultState", "save-load", "does not write the default state (SaveDefaultState)"},
-        {"ProbeCrash", "callbacks.no-exceptions", "crashed: Segmentation fault"},
+        {"ProbeCrash", "callbacks.no-exceptions", "crashed: segmentation fault during clbkFocusChanged"},
         {"ProbeAllocates", "frames.no-allocation",
          "1200 allocations over 600 frames, the first asked for by ProbeAllocates.so"},
         {"ProbeDrawsOutside", "hud.viewport", "DrawLine (0, 768, 1023, 768) outside the 1024x768 viewport"},
@@ -103,6 +103,17 @@ TEST_F(CheckCommand, EachBrokenProbeFailsExactlyTheCheckItBreaks) {
             EXPECT_NE(report.failed.at(c.check).find(c.reason), std::string::npos) << report.failed.at(c.check);
         }
     }
+}
+
+TEST_F(CheckCommand, AHangingCheckIsStoppedAndTheOthersRun) {
+    const CommandResult r = check("ProbeHangs callbacks.no-exceptions exports --timeout 2");
+    const Report report = parse(r.out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(namesOf(report.passed), std::set<std::string>{"exports"}) << r.out;
+    ASSERT_EQ(report.failed.count("callbacks.no-exceptions"), 1u) << r.out;
+    // Stopped after the time given; the next check ran.
+    EXPECT_EQ(report.failed.at("callbacks.no-exceptions").rfind("no result within 2 s: stopped", 0), 0u)
+        << report.failed.at("callbacks.no-exceptions");
 }
 
 TEST_F(CheckCommand, TheFourModulesPass) {
