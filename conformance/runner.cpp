@@ -205,14 +205,14 @@ int runChecks(const RunSettings& s) {
         width = std::max(width, std::strlen(c->name));
     std::vector<std::string> failures;
     for (const Check* check : s.checks) {
-        TemporaryFolder folder;
         Outcome o;
-        if (s.inProcess)
+        if (s.inProcess) {
             o = runCheck(*check, s.target);
-        else if (folder.path.empty())
-            o = failed("cannot make a temporary folder for the check");
-        else
-            o = runInChild(s, *check, folder.path);
+        } else {
+            TemporaryFolder folder;
+            o = folder.path.empty() ? failed("cannot make a temporary folder for the check")
+                                    : runInChild(s, *check, folder.path);
+        }
         if (!o.passed)
             failures.push_back(check->name);
         if (!o.passed || !s.onlyFailed)

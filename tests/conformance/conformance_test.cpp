@@ -62,7 +62,7 @@ protected:
                   "g body\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ng lid\nv 0 0 1\nv 1 0 1\nv 0 1 1\nf 4 5 6\n");
         for (const char* probe :
              {"ProbeSound", "ProbeBadGroup", "ProbeNoDefaultState", "ProbeCrash", "ProbeAllocates",
-              "ProbeDrawsOutside", "ProbeWritesNaN", "ProbeLeaks", "ProbeExtraExport"})
+              "ProbeDrawsOutside", "ProbeWritesNaN", "ProbeLeaks", "ProbeExtraExport", "ProbeHangs"})
             writeConfig(probe, probe);
     }
     CommandResult check(const std::string& arguments) {
