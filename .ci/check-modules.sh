@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 status=0
-for class in RoverkinCar Watchpod ZellarinOmbilic ZellarinPortique; do
+# Roverkin with each kind of vehicle.
+for class in RoverkinCar RoverkinTruck RoverkinBike Watchpod ZellarinOmbilic ZellarinPortique; do
   build/corvane check "$class" --root examples --modules build/Modules || status=1
 done
 
