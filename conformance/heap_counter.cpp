@@ -111,6 +111,9 @@ void release(void* p) {
 } // namespace
 
 bool bound() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false; // the sanitizer's runtime keeps its own operator new (see below)
+#endif
     void* (*ours)(std::size_t) = &::operator new;
     return dlsym(RTLD_DEFAULT, "_Znwm") == reinterpret_cast<void*>(ours);
 }
@@ -152,6 +155,9 @@ Tracked tracked() {
 
 } // namespace conformance::heap
 
+// Under AddressSanitizer the program keeps the sanitizer's operator new:
+// modules built with it would bind to that one and to this delete.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size) {
     if (void* p = conformance::heap::allocate(size))
         return p;
@@ -184,3 +190,4 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     conformance::heap::release(p);
 }
+#endif

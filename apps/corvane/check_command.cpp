@@ -135,10 +135,15 @@ int runCheckCommand(const CheckSettings& s, const std::string& exeDir) {
         return 1;
     }
 
-    if (!s.runCheck.empty()) // a check's own process
-        return checks.size() != 1 || s.resultFd < 0
-                   ? 2
-                   : conformance::runCheckForParent(*checks.front(), target, s.resultFd);
+    if (!s.runCheck.empty()) { // a check's own process
+        if (checks.size() != 1 || s.resultFd < 0)
+            return 2;
+        const int status = conformance::runCheckForParent(*checks.front(), target, s.resultFd);
+        // Its outcome is given: it ends here, without the exit handlers of a
+        // sanitizer, which would report what a leaking module leaves.
+        std::fflush(nullptr);
+        _exit(status);
+    }
 
     conformance::RunSettings run;
     run.target = target;
