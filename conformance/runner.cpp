@@ -31,14 +31,20 @@ std::string encode(const Outcome& o) {
     return line + "\n";
 }
 
-// The last non-empty lines of a file, at most `count`, joined by " | ".
-std::string lastLines(const std::string& path, size_t count) {
+// What a check's process printed that tells most: the first error a
+// sanitizer or the C++ library reported, else the last non-empty lines, at
+// most `count`, joined by " | ".
+std::string telling(const std::string& path, size_t count) {
     std::ifstream in(path);
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line))
+    while (std::getline(in, line)) {
+        if (line.find("runtime error") != std::string::npos || line.find("ERROR:") != std::string::npos ||
+            line.rfind("terminate called", 0) == 0)
+            return line;
         if (!line.empty())
             lines.push_back(line);
+    }
     std::string out;
     for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
         out += (out.empty() ? "" : " | ") + lines[i];
@@ -116,7 +122,7 @@ Outcome runInChild(const RunSettings& s, const Check& check, const std::string& 
     while (!line.empty() && line.back() == '\n')
         line.pop_back();
 
-    const std::string said = lastLines(output, 2);
+    const std::string said = telling(output, 2);
     const std::string tail = said.empty() ? "" : " (last output: " + said + ")";
     if (timedOut)
         return failed("no result within " + std::to_string(static_cast<int>(s.timeout)) + " s: stopped" + tail);

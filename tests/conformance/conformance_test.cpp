@@ -11,13 +11,15 @@
 namespace {
 
 // The checks the heap replacement serves; a sanitizer's runtime takes the
-// heap over, and then they report that they cannot count.
-bool heapWatched() {
+// heap over, and then they report that they cannot count. The sanitizer
+// also stops the crashing probe before it crashes.
 #if defined(__SANITIZE_ADDRESS__)
-    return false;
+constexpr bool kSanitized = true;
 #else
-    return true;
+constexpr bool kSanitized = false;
 #endif
+bool heapWatched() {
+    return !kSanitized;
 }
 const std::set<std::string> kHeapChecks = {"lifecycle.exit-destroys", "frames.no-allocation"};
 
@@ -43,12 +45,21 @@ Report parse(const std::string& out) {
     return r;
 }
 
+// The names of a set that this build can check (all but the heap checks
+// in a sanitizer build).
+std::set<std::string> checkable(const std::set<std::string>& names) {
+    std::set<std::string> kept;
+    for (const std::string& name : names)
+        if (heapWatched() || !kHeapChecks.count(name))
+            kept.insert(name);
+    return kept;
+}
+
 std::set<std::string> namesOf(const std::map<std::string, std::string>& m) {
     std::set<std::string> names;
     for (const auto& [name, detail] : m)
-        if (heapWatched() || !kHeapChecks.count(name))
-            names.insert(name);
-    return names;
+        names.insert(name);
+    return checkable(names);
 }
 
 constexpr size_t kCheckCount = 13;
@@ -81,7 +92,8 @@ TEST_F(CheckCommand, EachBrokenProbeFailsExactlyTheCheckItBreaks) {
         {"ProbeSound", "", ""},
         {"ProbeBadGroup", "animations.components", "moves group 5 of mesh 0 ('ProbeBox'), which has 2 groups"},
         {"ProbeNoDefaultState", "save-load", "does not write the default state (SaveDefaultState)"},
-        {"ProbeCrash", "callbacks.no-exceptions", "crashed: segmentation fault during clbkFocusChanged"},
+        {"ProbeCrash", "callbacks.no-exceptions",
+         kSanitized ? "member call on null pointer" : "crashed: segmentation fault during clbkFocusChanged"},
         {"ProbeAllocates", "frames.no-allocation",
          "1200 allocations over 600 frames, the first asked for by ProbeAllocates.so"},
         {"ProbeDrawsOutside", "hud.viewport", "DrawLine (0, 768, 1023, 768) outside the 1024x768 viewport"},
@@ -155,8 +167,8 @@ TEST_F(CheckCommand, ListFilterOnlyFailedAndInProcess) {
 
     // Patterns, positional or --filter, select checks in their order.
     Report some = parse(check("ProbeNoDefaultState 'lifecycle.*' --filter save-load").out);
-    EXPECT_EQ(namesOf(some.passed), (std::set<std::string>{"lifecycle.independent", "lifecycle.exit-destroys",
-                                                           "lifecycle.library-entry"}));
+    EXPECT_EQ(namesOf(some.passed),
+              checkable({"lifecycle.independent", "lifecycle.exit-destroys", "lifecycle.library-entry"}));
     EXPECT_EQ(namesOf(some.failed), std::set<std::string>{"save-load"});
 
     // --only-failed hides the passed checks, not the summary.
@@ -164,7 +176,9 @@ TEST_F(CheckCommand, ListFilterOnlyFailedAndInProcess) {
     Report failedOnly = parse(only.out);
     EXPECT_TRUE(failedOnly.passed.empty()) << only.out;
     EXPECT_EQ(namesOf(failedOnly.failed), std::set<std::string>{"save-load"});
-    EXPECT_NE(only.out.find("corvane: ProbeNoDefaultState: 12 of 13 checks passed; failed: save-load"),
+    EXPECT_NE(only.out.find(heapWatched()
+                                ? "corvane: ProbeNoDefaultState: 12 of 13 checks passed; failed: save-load"
+                                : "corvane: ProbeNoDefaultState: 10 of 13 checks passed; failed: "),
               std::string::npos)
         << only.out;
 
