@@ -53,8 +53,18 @@ void JsonArgs::sep() {
         body += ",";
 }
 
+namespace {
+long nonFiniteCount = 0;
+} // namespace
+
+long nonFiniteNumbers() {
+    return nonFiniteCount;
+}
+
 JsonArgs& JsonArgs::num(double v) {
     sep();
+    if (!std::isfinite(v))
+        ++nonFiniteCount;
     body += jsonNumber(v);
     return *this;
 }
@@ -79,6 +89,8 @@ JsonArgs& JsonArgs::boolean(bool b) {
 
 JsonArgs& JsonArgs::vec(const VECTOR3& v) {
     sep();
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+        ++nonFiniteCount;
     body += "[" + jsonNumber(v.x) + "," + jsonNumber(v.y) + "," + jsonNumber(v.z) + "]";
     return *this;
 }

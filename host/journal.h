@@ -58,6 +58,10 @@ private:
     std::vector<JournalEntry> list;
 };
 
+// How many numbers given to JsonArgs so far were NaN or infinite (written
+// as null): `corvane check` watches it while the journal records.
+long nonFiniteNumbers();
+
 // One JSON Lines record of an entry.
 std::string journalLine(const JournalEntry& e);
 // A JSON string literal of s (quoted, escaped; bytes >= 0x80 as \u00XX).

@@ -30,6 +30,11 @@ struct RunSettings {
     std::set<std::string> given;
 };
 
+// The folder of the module libraries: `given` when set, else ROOT/Modules,
+// the Modules folder next to the command or the installed one, whichever
+// exists first.
+std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir);
+
 // Each returns the process exit status: 0 success, 1 bad input.
 int runScenario(const RunSettings& settings, const std::string& executableDir);
 int listModules(const std::string& root, const std::string& modulesDir, const std::string& executableDir);

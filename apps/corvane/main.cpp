@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "commands.h"
+#if !defined(_WIN32)
+#include "check_command.h"
+#endif
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -135,6 +138,11 @@ int main(int argc, char** argv) {
     modulesCmd->add_option("--root", root, "Installation tree")->capture_default_str();
     modulesCmd->add_option("--modules", modulesDir, "Folder of the module libraries (default: ROOT/Modules)");
 
+#if !defined(_WIN32)
+    CheckSettings check;
+    CLI::App* checkCmd = addCheckCommand(app, check);
+#endif
+
     // A first word that is no option must be a subcommand.
     if (argc > 1 && argv[1][0] != '-') {
         std::string names;
@@ -175,5 +183,9 @@ int main(int argc, char** argv) {
         run.viewportHeight = h;
         return runScenario(run, executableDir());
     }
+#if !defined(_WIN32)
+    if (*checkCmd)
+        return runCheckCommand(check, executableDir());
+#endif
     return listModules(root, modulesDir, executableDir());
 }

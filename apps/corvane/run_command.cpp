@@ -85,6 +85,7 @@ RunSettings withScenarioSettings(RunSettings s, const host::RunDefaults& d) {
         s.logPath = inFolder(s.picturesDir, "corvane.log");
     return s;
 }
+} // namespace
 
 std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir) {
     if (!given.empty())
@@ -95,6 +96,8 @@ std::string modulesFor(const std::string& root, const std::string& given, const 
             return candidate;
     return root + "/Modules";
 }
+
+namespace {
 
 double degrees(double rad) {
     return rad * 180.0 / M_PI;
