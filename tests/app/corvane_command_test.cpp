@@ -229,7 +229,7 @@ TEST_F(CorvaneCommand, CommandLineMistakesAreNamedInOneLine) {
     };
     const Case cases[] = {
         // arguments                message on stderr
-        {"frob x.scn", "corvane: unknown subcommand 'frob' (run, modules; see corvane --help)\n"},
+        {"frob x.scn", "corvane: unknown subcommand 'frob' (run, modules, "}, // then the other subcommands
         {"run x.scn --frob", "corvane: unknown option: --frob (see corvane --help)\n"},
         {"modules --frob 1", "corvane: unknown option: --frob"},
         {"run", "corvane: scenario is required"},
