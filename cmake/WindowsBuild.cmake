@@ -25,6 +25,17 @@ if(NOT TARGET CLI11::CLI11)
   endif()
 endif()
 
+# nlohmann-json (the test kit's) is header-only too: copied the same way.
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  find_path(CORVANE_NLOHMANN_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(CORVANE_NLOHMANN_INCLUDE)
+    file(COPY ${CORVANE_NLOHMANN_INCLUDE}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/third-party/include)
+    add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+    set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
+                                                                  ${CMAKE_BINARY_DIR}/third-party/include)
+  endif()
+endif()
+
 # GoogleTest from Debian's source package (googletest: /usr/src/googletest),
 # built with the cross compiler (one with posix threads: it needs std::mutex),
 # without its mock library. Elsewhere (a build on Windows) the tests find an
