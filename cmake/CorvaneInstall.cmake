@@ -60,15 +60,15 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CORVANE_INSTALL_DOCDIR
 # (docs/writing-a-module.md).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/tests/package/outside-module/ DESTINATION ${CORVANE_INSTALL_DOCDIR}/example-module)
 
-# The manual page, from `corvane --help` (when help2man is there).
+# The manual page, from `corvane --help` and each subcommand's (when
+# help2man is there; see cmake/CorvaneManPage.cmake).
 find_program(HELP2MAN help2man)
 if(HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/corvane.1
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
-            "--name=run Corvane vessel modules in the stand-in host"
-            --output=${CMAKE_BINARY_DIR}/man/corvane.1 $<TARGET_FILE:corvane>
-    DEPENDS corvane
+    COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${HELP2MAN} -DCORVANE=$<TARGET_FILE:corvane> -DVERSION=${PROJECT_VERSION}
+            -DOUTPUT=${CMAKE_BINARY_DIR}/man/corvane.1 -P ${CMAKE_SOURCE_DIR}/cmake/CorvaneManPage.cmake
+    DEPENDS corvane ${CMAKE_SOURCE_DIR}/cmake/CorvaneManPage.cmake
     COMMENT "Writing the manual page corvane.1")
   add_custom_target(corvane_man ALL DEPENDS ${CMAKE_BINARY_DIR}/man/corvane.1)
   install(FILES ${CMAKE_BINARY_DIR}/man/corvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
