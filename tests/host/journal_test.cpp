@@ -156,11 +156,12 @@ TEST_F(JournalTest, EachBufferedKeyEventIsJournaledWithWhetherItWasConsumed) {
         sim().setKey(static_cast<int>(row.key), false);
         for (DWORD m : row.modifiers)
             releaseKey(m);
-        // Key-up events are never taken by Roverkin.
+        // Roverkin decides by the key state alone: the release, sent while
+        // the keys are still held, is taken alike.
         std::vector<json> events = callArguments("clbkConsumeBufferedKey", "Car");
         ASSERT_EQ(events.size(), 2u) << "key " << row.key;
         EXPECT_EQ(events[0], json::array({row.key, true, row.consumed})) << "key " << row.key;
-        EXPECT_EQ(events[1], json::array({row.key, false, false})) << "key " << row.key;
+        EXPECT_EQ(events[1], json::array({row.key, false, row.consumed})) << "key " << row.key;
     }
 }
 
