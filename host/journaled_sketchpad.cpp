@@ -15,6 +15,14 @@ long long number(DWORD colour) {
     return static_cast<long long>(colour);
 }
 
+// [x0, y0, x1, y1]
+std::string corners(int x0, int y0, int x1, int y1) {
+    JsonArgs args;
+    for (int v : {x0, y0, x1, y1})
+        args.num(static_cast<long long>(v));
+    return args.text();
+}
+
 } // namespace
 
 cvapi::Pen* JournaledSketchpad::SelectPen(cvapi::Pen* pen) {
@@ -53,24 +61,12 @@ bool JournaledSketchpad::PutText(int x, int y, const char* str, int len) {
 }
 
 void JournaledSketchpad::DrawLine(int x0, int y0, int x1, int y1) {
-    sim.record(vessel, "DrawLine",
-               JsonArgs()
-                   .num(static_cast<long long>(x0))
-                   .num(static_cast<long long>(y0))
-                   .num(static_cast<long long>(x1))
-                   .num(static_cast<long long>(y1))
-                   .text());
+    sim.record(vessel, "DrawLine", corners(x0, y0, x1, y1));
     surface.DrawLine(x0, y0, x1, y1);
 }
 
 void JournaledSketchpad::DrawRectangle(int x0, int y0, int x1, int y1) {
-    sim.record(vessel, "DrawRectangle",
-               JsonArgs()
-                   .num(static_cast<long long>(x0))
-                   .num(static_cast<long long>(y0))
-                   .num(static_cast<long long>(x1))
-                   .num(static_cast<long long>(y1))
-                   .text());
+    sim.record(vessel, "DrawRectangle", corners(x0, y0, x1, y1));
     surface.DrawRectangle(x0, y0, x1, y1);
 }
 
