@@ -25,7 +25,8 @@ expect_files(${build} Modules/Beacon.so)
 run_checked(out ${CTEST} --test-dir ${build} -C ${CONFIG} --output-on-failure)
 expect_in("outside module's tests" "${out}" "beacon_stops" "BeaconTest.FlashesEveryOtherPeriodUntilBStopsIt"
   "BeaconTest.KeepsItsFlashesAndItsPlaceThroughASaveAndReload"
-  "BeaconTest.ShowsItsFlashCountInAmberAtTheDisplaysCentre" "100% tests passed")
+  "BeaconTest.ShowsItsFlashCountInAmberAtTheDisplaysCentre" "BeaconTest.RunsInTheCorvaneCommand"
+  "100% tests passed")
 
 # A run that prints the expected text but fails: its test fails.
 set(failing ${WORK}/failing-run)

@@ -70,4 +70,12 @@ TEST_F(BeaconTest, ShowsItsFlashCountInAmberAtTheDisplaysCentre) {
     EXPECT_EQ(texts[0], nlohmann::json::parse(R"([472,384,"Flashes: 7",10])"));
 }
 
+TEST_F(BeaconTest, RunsInTheCorvaneCommand) {
+    writeFile("Scenarios/one.scn", "FOCUS Alpha\n\nVESSEL Alpha Beacon\n  POS 0 0\nEND\n");
+    const corvane::testing::CommandResult r =
+        runCorvane("run Scenarios/one.scn --time 1.2 --modules '" + options.modulesDir + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("status: Beacon Alpha: 1 flashes"), std::string::npos) << r.out;
+}
+
 } // namespace
