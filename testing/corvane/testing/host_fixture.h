@@ -6,19 +6,21 @@
 // operations, the log, the head-up display's drawing calls and the saved
 // scenario.
 //
+//   #include "corvane/keys.h"
 //   #include "corvane/testing/host_fixture.h"
 //   using corvane::testing::HostFixture;
 //
-//   TEST_F(HostFixture, TheBeaconFlashes) {
+//   TEST_F(HostFixture, TheBeaconStopsWithB) {
 //       writeConfig("Beacon", "Beacon", "Period = 0.5\n");
-//       create("Alpha", "Beacon");
-//       step(2.0);
-//       EXPECT_EQ(calls("SetLightActive", "Alpha").size(), 4u);
+//       sim().setFocus(&create("Alpha", "Beacon"));
+//       step(2.2);
+//       EXPECT_TRUE(pressKey(CVK_B));
+//       EXPECT_EQ(drawHud().at(1).text, "Flashes: 2");
 //   }
 //
 // Where the module libraries are: the environment variable
-// CORVANE_TEST_MODULES (corvane_add_module_test sets it), else
-// settings().modulesDir, else Modules/ of the test's tree.
+// CORVANE_TEST_MODULES, else settings().modulesDir (corvane_add_module_test
+// sets it), else Modules/ of the test's tree.
 #pragma once
 
 #include <gtest/gtest.h>
