@@ -14,7 +14,7 @@ jobs=$(nproc)
 elapsed() { echo "   ($(($(date +%s) - started)) s so far)"; }
 
 scripts/install-packages.sh --no-recommends cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 googletest \
-  libcli11-dev python3
+  libcli11-dev nlohmann-json3-dev python3
 elapsed
 
 echo "== 32-bit Windows: the module DLLs"

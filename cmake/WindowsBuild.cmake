@@ -13,17 +13,23 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # M_PI and friends, which the system headers keep behind this in strict C++.
 add_compile_definitions(_USE_MATH_DEFINES)
 
-# CLI11 is header-only: Debian's copy of its headers, copied into the build
-# folder so that no other header of the build machine comes into view.
-if(NOT TARGET CLI11::CLI11)
-  find_path(CORVANE_CLI11_INCLUDE CLI/CLI.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-  if(CORVANE_CLI11_INCLUDE)
-    file(COPY ${CORVANE_CLI11_INCLUDE}/CLI DESTINATION ${CMAKE_BINARY_DIR}/third-party/include)
-    add_library(CLI11::CLI11 INTERFACE IMPORTED)
-    set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
-                                                  ${CMAKE_BINARY_DIR}/third-party/include)
+# Header-only libraries (CLI11; nlohmann-json, the test kit's): Debian's copy
+# of their headers, the folder FOLDER of /usr/include that holds HEADER,
+# copied into the build folder so that no other header of the build machine
+# comes into view, as the imported target TARGET.
+function(corvane_copied_headers target header folder)
+  if(TARGET ${target})
+    return()
   endif()
-endif()
+  find_path(CORVANE_${folder}_INCLUDE ${header} PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(CORVANE_${folder}_INCLUDE)
+    file(COPY ${CORVANE_${folder}_INCLUDE}/${folder} DESTINATION ${CMAKE_BINARY_DIR}/third-party/include)
+    add_library(${target} INTERFACE IMPORTED)
+    set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/third-party/include)
+  endif()
+endfunction()
+corvane_copied_headers(CLI11::CLI11 CLI/CLI.hpp CLI)
+corvane_copied_headers(nlohmann_json::nlohmann_json nlohmann/json.hpp nlohmann)
 
 # GoogleTest from Debian's source package (googletest: /usr/src/googletest),
 # built with the cross compiler (one with posix threads: it needs std::mutex),

@@ -8,6 +8,7 @@
 #include "corvane/vessel.h"
 #include "host/error.h"
 #include "host/host_vessel.h"
+#include "host/journaled_sketchpad.h"
 #include "host/reading.h"
 #include "host/surface_state.h"
 #include "host/text.h"
@@ -386,7 +387,14 @@ void Simulation::frame() {
             cb->clbkConsumeDirectKey(state);
             for (const KeyEvent& e : keyQueue) {
                 std::copy(keys, keys + 256, state);
-                cb->clbkConsumeBufferedKey(e.key, e.down, state);
+                int consumed = cb->clbkConsumeBufferedKey(e.key, e.down, state);
+                if (recording())
+                    record(focusVessel, "clbkConsumeBufferedKey",
+                           JsonArgs()
+                               .num(static_cast<long long>(e.key))
+                               .boolean(e.down)
+                               .boolean(consumed != 0)
+                               .text());
             }
         }
     keyQueue.clear();
@@ -529,6 +537,26 @@ std::string Simulation::save() const {
         out += "END\n";
     }
     return out;
+}
+
+bool Simulation::drawHud(cvapi::Sketchpad& surface, int mode) {
+    Vessel* v = focusVessel;
+    if (!v || !v->object || v->object->Version() < 2)
+        return false;
+    const int w = static_cast<int>(options.viewportWidth), h = static_cast<int>(options.viewportHeight);
+    HUDPAINTSPEC spec{w, h, w / 2, h / 2, h / 40.0, h / 60};
+    JournaledSketchpad journaled(*this, v, surface);
+    Acting scope(*this, v);
+    bool drew = static_cast<VESSEL3*>(v->object)->clbkDrawHUD(mode, &spec, recording() ? &journaled : &surface);
+    if (recording())
+        record(v, "clbkDrawHUD",
+               JsonArgs()
+                   .num(static_cast<long long>(mode))
+                   .num(static_cast<long long>(w))
+                   .num(static_cast<long long>(h))
+                   .boolean(drew)
+                   .text());
+    return drew;
 }
 
 } // namespace host

@@ -159,6 +159,14 @@ public:
     short asyncKeyState(int virtualKey);
     Vessel* focus() const { return focusVessel; }
 
+    // --- Head-up display -------------------------------------------------
+    // Has the focus vessel draw its head-up display (clbkDrawHUD with
+    // `mode`) on `surface`, the viewport's size. With the journal on, each
+    // drawing call is recorded, then clbkDrawHUD [mode, width, height, drew].
+    // False when no vessel has the focus, its class has no display
+    // callback, or the callback reports that it drew nothing.
+    bool drawHud(cvapi::Sketchpad& surface, int mode = 1);
+
     // --- Saving ----------------------------------------------------------
     // The scenario text of the running simulation.
     std::string save() const;

@@ -343,7 +343,10 @@ int VESSEL::SendBufferedKey(DWORD key, bool down, char* kstate) {
     char state[256] = {};
     if (kstate)
         std::memcpy(state, kstate, sizeof state);
-    return static_cast<VESSEL2*>(this)->clbkConsumeBufferedKey(key, down, state);
+    int consumed = static_cast<VESSEL2*>(this)->clbkConsumeBufferedKey(key, down, state);
+    CV_RECORD(v, "clbkConsumeBufferedKey",
+              JsonArgs().num(static_cast<long long>(key)).boolean(down).boolean(consumed != 0));
+    return consumed;
 }
 
 // --- Attachments -------------------------------------------------------------

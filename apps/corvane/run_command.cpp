@@ -91,7 +91,7 @@ std::string modulesFor(const std::string& root, const std::string& given, const 
     if (!given.empty())
         return given;
     for (const std::string& candidate :
-         {root + "/Modules", exeDir + "/Modules", exeDir + "/../lib/corvane/Modules"})
+         {root + "/Modules", exeDir + "/Modules", exeDir + "/" CORVANE_MODULES_FROM_BINDIR})
         if (isDirectory(candidate))
             return candidate;
     return root + "/Modules";

@@ -50,8 +50,7 @@ struct Op {
     DWORD colour = 0; // SelectPen / SelectBrush: the object's colour then; SetTextColour: the colour
 };
 
-// A Sketchpad that records every call in order. The base class's destructor
-// lives in corvanehost, so whoever links this links corvanehost too.
+// A Sketchpad that records every call in order (part of corvanehost).
 class RecordingSketchpad : public cvapi::Sketchpad {
 public:
     cvapi::Pen* SelectPen(cvapi::Pen* pen) override;

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #endif
 
+#include <nlohmann/json.hpp>
+
 #include "host_fixture.h"
 
 namespace {
@@ -49,11 +51,13 @@ TEST_F(CorvaneCommand, RunsTheShippedExample) {
     int lines = 0;
     while (std::getline(journal, line)) {
         ++lines;
-        ASSERT_EQ(line.rfind("{\"t\":", 0), 0u) << line;
-        EXPECT_NE(line.find(",\"vessel\":\""), std::string::npos) << line;
-        EXPECT_NE(line.find(",\"op\":\""), std::string::npos) << line;
-        EXPECT_NE(line.find(",\"args\":["), std::string::npos) << line;
-        EXPECT_EQ(line.back(), '}') << line;
+        const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(entry.is_object()) << line;
+        EXPECT_EQ(entry.size(), 4u) << line;
+        EXPECT_TRUE(entry["t"].is_number()) << line;
+        EXPECT_TRUE(entry["vessel"].is_string()) << line;
+        EXPECT_TRUE(entry["op"].is_string()) << line;
+        EXPECT_TRUE(entry["args"].is_array()) << line;
     }
     EXPECT_GT(lines, 50);
 }

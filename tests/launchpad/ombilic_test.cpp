@@ -21,21 +21,7 @@ const double Tol = 1e-9; // progress and metres computed in double
 // Animation ids in creation order.
 enum : int { AnimHT = 0, AnimHF = 1, AnimBT = 2, AnimBF = 3 };
 
-// The numbers of a journal entry's argument array.
-std::vector<double> numbers(const std::string& args) {
-    std::vector<double> out;
-    const char* p = args.c_str();
-    while (*p) {
-        if ((*p >= '0' && *p <= '9') || *p == '-') {
-            char* end = nullptr;
-            out.push_back(std::strtod(p, &end));
-            p = end;
-        } else {
-            ++p;
-        }
-    }
-    return out;
-}
+using corvane::testing::numbers;
 
 class TowerTest : public HostFixture {
 protected:
@@ -379,7 +365,7 @@ TEST_F(TowerTest, ScenarioStateIsShownAtOnceAndMotionResumes) {
     ASSERT_EQ(shown.size(), 4u);
     const double order[4][2] = {{AnimHT, 0.4}, {AnimBT, 0.9}, {AnimHF, 0.25}, {AnimBF, 0.75}};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(numbers(shown[i].args), (std::vector<double>{order[i][0], order[i][1]})) << shown[i].args;
+        EXPECT_EQ(numbers(shown[i]), (std::vector<double>{order[i][0], order[i][1]})) << shown[i].args;
     // Lines that are not the tower's reach the host's parser, unchanged.
     const std::vector<host::JournalEntry> parsed = calls("ParseScenarioLineEx", "T");
     ASSERT_EQ(parsed.size(), 1u);
@@ -445,7 +431,7 @@ TEST_F(TowerTest, UnusableProgressValuesDoNotSetAnArmAdrift) {
     EXPECT_EQ(state(t, AnimBF), 0.0);
     step(1.1);
     for (const host::JournalEntry& e : calls("SetAnimation", "T")) {
-        const double s = numbers(e.args).at(1);
+        const double s = numbers(e).at(1);
         EXPECT_TRUE(s >= 0.0 && s <= 1.0) << e.args;
     }
     EXPECT_EQ(armLines(), (std::vector<std::string>{"OmbHT_STATUS 0", "OmbHT_PROC 0.00", "OmbBT_STATUS 3",

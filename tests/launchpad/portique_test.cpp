@@ -25,21 +25,7 @@ const char* const savedKeys[18] = {
     "PlatBL_PROC", "PlatBL_REQUEST", "PlatBR_PROC",  "PlatBR_REQUEST",  "Portique_PROC", "Portique_REQUES",
 };
 
-// The numbers of a journal entry's argument array.
-std::vector<double> numbers(const std::string& args) {
-    std::vector<double> out;
-    const char* p = args.c_str();
-    while (*p) {
-        if ((*p >= '0' && *p <= '9') || *p == '-') {
-            char* end = nullptr;
-            out.push_back(std::strtod(p, &end));
-            p = end;
-        } else {
-            ++p;
-        }
-    }
-    return out;
-}
+using corvane::testing::numbers;
 
 // Scenario lines that put parts at rest at given states: "PlatSat 0.5;
 // PlatB 0.25" gives PlatSat_PROC, PlatSat_REQUEST, PlatB_PROC, ... The text
@@ -536,7 +522,7 @@ TEST_F(GantryTest, ScenarioStateIsShownAtOnceAndUnknownLinesGoToTheHost) {
     const int recordOrder[9] = {ATower,    AElevator,  APtf1,     APtf2,     APtf3,
                                 APtf2Left, APtf2Right, APtf3Left, APtf3Right};
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(numbers(shown[i].args).at(0), recordOrder[i]) << shown[i].args;
+        EXPECT_EQ(numbers(shown[i]).at(0), recordOrder[i]) << shown[i].args;
     EXPECT_EQ(state(g, APtf1), 0.25);
     EXPECT_EQ(state(g, AElevator), 1.0); // not named: initial state
 
@@ -594,7 +580,7 @@ TEST_F(GantryTest, UnusableStatesDoNotSetAPartAdrift) {
     EXPECT_EQ(state(g, APtf1), 0.0);
     EXPECT_EQ(state(g, APtf3), 1.0); // towards a request of +infinity: the upper end
     for (const host::JournalEntry& e : calls("SetAnimation", "G")) {
-        const double s = numbers(e.args).at(1);
+        const double s = numbers(e).at(1);
         EXPECT_TRUE(s >= 0.0 && s <= 1.0) << e.args;
     }
 }

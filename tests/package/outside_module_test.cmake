@@ -1,7 +1,8 @@
-# Installs this build into a prefix, builds the outside module against it
-# with find_package(Corvane), runs it from its build tree, installs it into
-# the prefix, moves the prefix and runs the module and the shipped examples
-# from the moved tree.
+# Installs this build into a prefix, builds the outside module and its tests
+# against it with find_package(Corvane), runs the tests with CTest and the
+# module from its build tree, installs it into the prefix, moves the prefix
+# and runs the module and the shipped examples from the moved tree. A
+# project whose corvane run fails shows that its CTest test fails.
 include(${CMAKE_CURRENT_LIST_DIR}/package_test_support.cmake)
 
 file(REMOVE_RECURSE ${WORK})
@@ -18,6 +19,32 @@ file(READ ${build}/CMakeCache.txt cache)
 expect_in("configure" "${cache}" "Corvane_DIR:PATH=${prefix}/lib/cmake/Corvane")
 run_checked(out ${CMAKE_COMMAND} --build ${build} --config ${CONFIG})
 expect_files(${build} Modules/Beacon.so)
+
+# Its tests, as the guide registers them: the test kit's GoogleTest tests
+# and a run of the command.
+run_checked(out ${CTEST} --test-dir ${build} -C ${CONFIG} --output-on-failure)
+expect_in("outside module's tests" "${out}" "beacon_stops" "BeaconTest.FlashesEveryOtherPeriodUntilBStopsIt"
+  "BeaconTest.KeepsItsFlashesAndItsPlaceThroughASaveAndReload"
+  "BeaconTest.ShowsItsFlashCountInAmberAtTheDisplaysCentre" "BeaconTest.RunsInTheCorvaneCommand"
+  "100% tests passed")
+
+# A run that prints the expected text but fails: its test fails.
+set(failing ${WORK}/failing-run)
+file(WRITE ${failing}/CMakeLists.txt [=[
+cmake_minimum_required(VERSION 3.16)
+project(FailingRun LANGUAGES CXX)
+find_package(Corvane 0.1 REQUIRED)
+enable_testing()
+corvane_add_run_test(NAME missing_scenario ARGS run no-such.scn EXPECT "no-such.scn")
+]=])
+run_checked(out ${CMAKE_COMMAND} -S ${failing} -B ${failing}/build -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix}
+  -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+execute_process(COMMAND ${CTEST} --test-dir ${failing}/build -C ${CONFIG} --output-on-failure
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(status EQUAL 0)
+  message(FATAL_ERROR "the test of a failing run passed:\n${out}")
+endif()
+expect_in("failing run" "${out}" "no-such.scn" "corvane exited with status 1" "0% tests passed")
 
 # From its build tree: the scenario's tree is the source folder, the
 # module comes from --modules. B stops the focus beacon at 3 s.

@@ -64,10 +64,29 @@ function(check_installed_tree prefix)
     share/corvane/Meshes/Zellarin/Portique.obj
     share/corvane/Scenarios/demo.scn share/corvane/Scenarios/launchpad.scn share/corvane/Scenarios/launchpad.keys
     share/corvane/Scenarios/towing.scn share/corvane/Scenarios/towing.keys
-    include/corvane.h include/corvane/vessel.h include/corvane/frame/module_frame.h
+    include/corvane/corvane.h include/corvane/vessel.h include/corvane/keys.h include/corvane/frame/module_frame.h
+    include/corvane/host/simulation.h include/corvane/testing/host_fixture.h lib/libcorvane-testing.a
     lib/cmake/Corvane/CorvaneConfig.cmake lib/cmake/Corvane/CorvaneConfigVersion.cmake
+    lib/cmake/Corvane/CorvaneTargets.cmake lib/cmake/Corvane/CorvaneTestingTargets.cmake
     share/doc/corvane/README.md share/doc/corvane/docs/corvane.md share/doc/corvane/docs/writing-a-module.md
     share/doc/corvane/example-module/beacon.cpp share/doc/corvane/example-module/CMakeLists.txt)
+  # Every header under include/corvane/; the host library versioned.
+  file(GLOB included RELATIVE ${prefix}/include ${prefix}/include/*)
+  if(NOT included STREQUAL "corvane")
+    message(FATAL_ERROR "${prefix}/include holds more than corvane/: ${included}")
+  endif()
+  file(GLOB host_libraries RELATIVE ${prefix}/lib ${prefix}/lib/libcorvanehost.so.*)
+  list(SORT host_libraries)
+  if(NOT host_libraries STREQUAL "libcorvanehost.so.${VERSION_MAJOR_MINOR};libcorvanehost.so.${VERSION}")
+    message(FATAL_ERROR "expected libcorvanehost.so.${VERSION} and its soname link, found: ${host_libraries}")
+  endif()
+  # The manual page, when this machine can make it.
+  find_program(HELP2MAN help2man)
+  if(HELP2MAN)
+    expect_files(${prefix} share/man/man1/corvane.1)
+    file(READ ${prefix}/share/man/man1/corvane.1 manual)
+    expect_in("manual page" "${manual}" ".TH CORVANE \"1\"" "corvane run")
+  endif()
   expect_relocatable(${prefix}/bin/corvane "$ORIGIN/../lib")
   expect_relocatable(${prefix}/lib/corvane/Modules/Roverkin.so "$ORIGIN/../..")
 

@@ -296,10 +296,11 @@ TEST_F(ModulesBadInput, AVehicleDrivenPastThePoleStaysOnTheBody) {
 // it hooks is carried round the body many times over, and must still be
 // kept where a saved scenario can hold it, hooked and let go again.
 TEST_F(ModulesBadInput, ATrailerOnAFarHookStaysOnTheBody) {
-    copySourceFile("fuzz/corpus/roverkin_config/far_hook", "Config/FarHook.cfg", "Module = Roverkin\n");
-    copySourceFile("examples/Config/Trailer.cfg", "Config/ExampleTrailer.cfg");
-    copySourceFile("examples/Meshes/Roverkin/Car.obj", "Meshes/Roverkin/Car.obj");
-    copySourceFile("examples/Meshes/Roverkin/Trailer.obj", "Meshes/Roverkin/Trailer.obj");
+    writeFile("Config/FarHook.cfg",
+              "Module = Roverkin\n" + sourceFileText("fuzz/corpus/roverkin_config/far_hook"));
+    writeFile("Config/ExampleTrailer.cfg", sourceFileText("examples/Config/Trailer.cfg"));
+    writeFile("Meshes/Roverkin/Car.obj", sourceFileText("examples/Meshes/Roverkin/Car.obj"));
+    writeFile("Meshes/Roverkin/Trailer.obj", sourceFileText("examples/Meshes/Roverkin/Trailer.obj"));
     host::Vessel& trailer = create("Trailer1", "ExampleTrailer", {"POS 0 -0.00004", "HEADING 0"});
     host::Vessel& car = create("Car", "FarHook", {"POS 0 0", "HEADING 0"});
     sim().setFocus(&car);

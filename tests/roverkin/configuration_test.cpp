@@ -739,7 +739,9 @@ TEST_F(RoverkinConfig, ScenarioLinesGoToTheHostParser) {
 class RoverkinExamples : public RoverkinConfig {
 protected:
     // Copies examples/<relativePath> into this test's installation tree.
-    void install(const std::string& relativePath) { copySourceFile("examples/" + relativePath, relativePath); }
+    void install(const std::string& relativePath) {
+        writeFile(relativePath, sourceFileText("examples/" + relativePath));
+    }
 };
 
 TEST_F(RoverkinExamples, ShippedVehiclesDeriveTheirGeometryFromTheirMeshes) {

@@ -75,8 +75,9 @@ protected:
 
 // The (lng, lat) arguments of a journal entry.
 void lngLat(const host::JournalEntry& e, double& lng, double& lat) {
-    lng = lat = NAN;
-    std::sscanf(e.args.c_str(), "[%lf,%lf]", &lng, &lat);
+    std::vector<double> both = corvane::testing::numbers(e);
+    lng = both.size() == 2 ? both[0] : NAN;
+    lat = both.size() == 2 ? both[1] : NAN;
 }
 
 TEST_F(RoverkinDriving, MovesSpeedTimesTimeAlongItsHeadingAtAnyLatitude) {

@@ -137,25 +137,16 @@ protected:
         std::vector<host::JournalEntry> items = calls("cvapiWriteScenario_string", name);
         if (items.empty())
             return "<nothing saved>";
-        const std::string& a = items.back().args; // ["TARGET","<name>"]
-        if (a.rfind("[\"TARGET\",\"", 0) != 0)
-            return "<" + a + ">";
-        return a.substr(11, a.size() - 13);
+        const nlohmann::json a = corvane::testing::arguments(items.back()); // ["TARGET","<name>"]
+        if (a.size() != 2 || a[0] != "TARGET" || !a[1].is_string())
+            return "<" + items.back().args + ">";
+        return a[1].get<std::string>();
     }
 
     // The last argument list of an operation, as numbers.
     std::vector<double> lastNumbers(const std::string& op) {
         std::vector<host::JournalEntry> c = calls(op);
-        std::vector<double> out;
-        if (c.empty())
-            return out;
-        const char* p = c.back().args.c_str() + 1;
-        char* end = nullptr;
-        for (double v = std::strtod(p, &end); end != p; v = std::strtod(p, &end)) {
-            out.push_back(v);
-            p = *end == ',' ? end + 1 : end;
-        }
-        return out;
+        return c.empty() ? std::vector<double>{} : corvane::testing::numbers(c.back());
     }
 
     // The camera's frame size, m, from the aperture of one tracking step
@@ -397,8 +388,9 @@ TEST_F(WatchpodTest, TheReferenceVesselBoxSetsTheTarget) {
         ASSERT_TRUE(sim().typeIntoInputBox(c.typed)) << "the box is open";
         std::vector<host::JournalEntry> closed = calls("InputBoxClosed", "Cam");
         ASSERT_FALSE(closed.empty());
-        EXPECT_EQ(closed.back().args, std::string("[\"Reference Vessel\",\"") + c.typed + "\"," +
-                                          (c.accepted ? "true" : "false") + "]");
+        EXPECT_EQ(corvane::testing::arguments(closed.back()),
+                  nlohmann::json::array({"Reference Vessel", c.typed, c.accepted}))
+            << closed.back().args;
         EXPECT_EQ(savedTarget("Cam"), c.typed) << "stored whether or not the vessel exists";
     }
     // A name longer than 255 characters is cut.
@@ -425,7 +417,7 @@ TEST_F(WatchpodTest, TracksOnlyWhileFocused) {
     EXPECT_NEAR(aperture[0], 0.0999167914438855, 1e-7); // 2·atan(50 / 1000)
     std::vector<host::JournalEntry> dir = calls("cvapiCameraSetCockpitDir", "Cam");
     ASSERT_EQ(dir.size(), 1u);
-    EXPECT_NE(dir[0].args.find(",false]"), std::string::npos) << dir[0].args << " (no transition)";
+    EXPECT_EQ(corvane::testing::arguments(dir[0]).back(), false) << dir[0].args << " (no transition)";
     std::vector<double> angles = lastNumbers("cvapiCameraSetCockpitDir");
     ASSERT_GE(angles.size(), 2u) << dir[0].args;
     EXPECT_TRUE(std::isfinite(angles[0]) && std::isfinite(angles[1])) << dir[0].args;

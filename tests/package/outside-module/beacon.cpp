@@ -95,8 +95,6 @@ public:
     }
 
 private:
-    static constexpr DWORD CVK_B = 0x30; // scan code of B
-
     double period = 1.0;          // s between two changes of the lamp
     double clock = 0.0;           // s since the last change
     int flashes = 0;              // times the lamp went on, kept in the scenario
