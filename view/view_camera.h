@@ -1,11 +1,12 @@
 // The cameras of the 3D view: where the eye is and where it looks, for the
 // current state of a simulation.
 //
-// Frame of the drawing ("eye-centred world"): the host's global frame
-// (host/frames.h) shifted so that the eye is at the origin, in metres. The
-// body's radius is 6371 km, so global positions in float would lose
-// centimetres; positions are worked out in double on the CPU, made relative
-// to the eye, and only then handed to OpenGL in float.
+// Frame of the drawing ("eye-centred world"): the body frame of the host's
+// world (host/frames.h: fixed to the body, y along its north pole) shifted
+// so that the eye is at the origin, in metres. The body's radius is
+// 6371 km, so positions on it in float would lose centimetres; positions are
+// worked out in double on the CPU, made relative to the eye, and only then
+// handed to OpenGL in float.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -40,9 +41,9 @@ struct GroundSpot {
 
 struct ViewCamera {
     CameraMode mode = CameraMode::Orbit;
-    glm::dvec3 eye{0.0};                        // m, global frame
-    glm::dvec3 forward{0.0, 0.0, 1.0};          // unit, global frame: the centre of the picture
-    glm::dvec3 up{0.0, 1.0, 0.0};               // unit, global frame: the top of the picture
+    glm::dvec3 eye{0.0};                        // m, body frame
+    glm::dvec3 forward{0.0, 0.0, 1.0};          // unit, body frame: the centre of the picture
+    glm::dvec3 up{0.0, 1.0, 0.0};               // unit, body frame: the top of the picture
     double fovY = 0.7853981633974483;           // rad, full vertical field of view
     double aspect = 4.0 / 3.0;                  // width / height
     double nearPlane = 0.1, farPlane = 20000.0; // m
@@ -59,8 +60,9 @@ ViewCamera cameraFor(const host::Simulation& sim, CameraMode mode, const OrbitCo
                      GroundSpot* ground = nullptr);
 
 // Pixel position (x right, y down from the top left, pixel centres at
-// n + 0.5) of a global position in a width x height picture of the camera;
+// n + 0.5) of a body-frame position (m) in a width x height picture of the camera;
 // false when it is behind the eye.
-bool projectToPixel(const ViewCamera& camera, const glm::dvec3& global, int width, int height, glm::dvec2* pixel);
+bool projectToPixel(const ViewCamera& camera, const glm::dvec3& bodyPosition, int width, int height,
+                    glm::dvec2* pixel);
 
 } // namespace view
