@@ -25,7 +25,8 @@ public:
     int frames() const { return count; }
 
 private:
-    FILE* pipe = nullptr;
+    FILE* pipe = nullptr; // ffmpeg's standard input
+    int child = -1;       // ffmpeg's process id
     std::string target;
     int w = 0, h = 0, count = 0;
 };

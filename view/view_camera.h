@@ -25,8 +25,7 @@ enum class CameraMode {
 
 // The orbit camera's place around the focus vessel.
 struct OrbitControl {
-    double azimuth =
-        2.4; // rad, around the vessel's local vertical, from the vessel's forward axis towards its right
+    double azimuth = 2.4;   // rad, about the local vertical, from the vessel's forward axis towards its right
     double elevation = 0.3; // rad, above the vessel's local horizontal plane
     double distance = 25.0; // m, from the vessel's origin
 };
@@ -47,8 +46,9 @@ struct ViewCamera {
     double fovY = 0.7853981633974483;           // rad, full vertical field of view
     double aspect = 4.0 / 3.0;                  // width / height
     double nearPlane = 0.1, farPlane = 20000.0; // m
-    glm::mat4 viewFromWorld{
-        1.0f}; // eye-centred world (see above) to view (OpenGL: x right, y up, looking along -z)
+    // Eye-centred world (see above) to view (OpenGL: x right, y up, looking
+    // along -z).
+    glm::mat4 viewFromWorld{1.0f};
     glm::mat4 clipFromView{1.0f}; // perspective projection
 };
 
