@@ -20,8 +20,8 @@ const NamedColour kByGroup[] = {
     {"mark", {0.92f, 0.92f, 0.88f}, {0.f, 0.f, 0.f}},   {"rim", {0.75f, 0.75f, 0.78f}, {0.f, 0.f, 0.f}},
     {"hub", {0.75f, 0.75f, 0.78f}, {0.f, 0.f, 0.f}},    {"lamp", {0.9f, 0.9f, 0.8f}, {0.5f, 0.45f, 0.3f}},
     {"light", {0.9f, 0.9f, 0.8f}, {0.5f, 0.45f, 0.3f}}, {"glass", {0.08f, 0.12f, 0.18f}, {0.f, 0.f, 0.f}},
-    {"window", {0.08f, 0.12f, 0.18f}, {0.f, 0.f, 0.f}}, {"wheel", {0.06f, 0.06f, 0.07f}, {0.f, 0.f, 0.f}},
-    {"tyre", {0.06f, 0.06f, 0.07f}, {0.f, 0.f, 0.f}},   {"tire", {0.06f, 0.06f, 0.07f}, {0.f, 0.f, 0.f}},
+    {"window", {0.08f, 0.12f, 0.18f}, {0.f, 0.f, 0.f}}, {"wheel", {0.02f, 0.02f, 0.025f}, {0.f, 0.f, 0.f}},
+    {"tyre", {0.02f, 0.02f, 0.025f}, {0.f, 0.f, 0.f}},   {"tire", {0.02f, 0.02f, 0.025f}, {0.f, 0.f, 0.f}},
     {"steering", {0.1f, 0.1f, 0.1f}, {0.f, 0.f, 0.f}},  {"nozzle", {0.15f, 0.15f, 0.16f}, {0.f, 0.f, 0.f}},
     {"engine", {0.15f, 0.15f, 0.16f}, {0.f, 0.f, 0.f}}, {"fin", {0.7f, 0.12f, 0.08f}, {0.f, 0.f, 0.f}},
     {"arm", {0.8f, 0.35f, 0.1f}, {0.f, 0.f, 0.f}},      {"drawbar", {0.2f, 0.2f, 0.22f}, {0.f, 0.f, 0.f}},
@@ -31,7 +31,7 @@ const NamedColour kByGroup[] = {
 
 // Paint by the kind of vessel, from its mesh's name.
 const NamedColour kByMesh[] = {
-    {"car", {0.65f, 0.08f, 0.06f}, {0.f, 0.f, 0.f}},      {"truck", {0.9f, 0.6f, 0.05f}, {0.f, 0.f, 0.f}},
+    {"car", {0.5f, 0.03f, 0.02f}, {0.f, 0.f, 0.f}},      {"truck", {0.9f, 0.6f, 0.05f}, {0.f, 0.f, 0.f}},
     {"bike", {0.1f, 0.25f, 0.65f}, {0.f, 0.f, 0.f}},      {"trailer", {0.3f, 0.45f, 0.3f}, {0.f, 0.f, 0.f}},
     {"portique", {0.62f, 0.62f, 0.64f}, {0.f, 0.f, 0.f}}, {"ombilic", {0.55f, 0.56f, 0.6f}, {0.f, 0.f, 0.f}},
     {"rocket", {0.9f, 0.9f, 0.88f}, {0.f, 0.f, 0.f}},     {"watchpod", {0.3f, 0.3f, 0.33f}, {0.f, 0.f, 0.f}},

@@ -127,7 +127,7 @@ void SceneRenderer::Impl::setLighting(GLuint program, const SkyLight& sky, const
     setUniform(program, "upDir", up);
     setUniform(program, "ambientSky", sky.ambientSky);
     setUniform(program, "ambientGround", sky.ambientGround);
-    setUniform(program, "fogColour", sky.horizon);
+    setUniform(program, "fogColour", glm::pow(sky.horizon, glm::vec3(2.2f))); // linear
     setUniform(program, "fogDensity", sky.hazeDensity);
     setUniform(program, "spotCount", static_cast<int>(spots.size()));
     for (size_t i = 0; i < spots.size(); ++i) {

@@ -5,8 +5,10 @@ namespace view {
 // The light every lit surface takes: the sky's ambient light (more from
 // above than from below), the sun, and the nearest spot lights with their
 // cones (full brightness inside the umbra's half angle, none outside the
-// penumbra's) and their attenuation att0 + att1 d + att2 d^2. Then the haze
-// of the air, thickening with distance towards the horizon's colour.
+// penumbra's) and their attenuation 1 / (att0 + att1 d + att2 d^2), which
+// never makes a light brighter than its colour. Then the haze of the air,
+// thickening with distance towards the horizon's colour. Colours are linear
+// until the haze, which gamma-encodes them (2.2) for the picture.
 #define LIGHTING                                                                                                  \
     "uniform vec3 sunDir;\n"                                                                                      \
     "uniform vec3 sunColour;\n"                                                                                   \
@@ -32,13 +34,13 @@ namespace view {
     "    if (d > spotCone[i].z || d <= 0.0) continue;\n"                                                          \
     "    l /= d;\n"                                                                                               \
     "    float cone = smoothstep(spotCone[i].y, spotCone[i].x, dot(-l, spotDir[i]));\n"                           \
-    "    float att = 1.0 / max(spotAtt[i].x + spotAtt[i].y * d + spotAtt[i].z * d * d, 1e-3);\n"                  \
+    "    float att = 1.0 / max(spotAtt[i].x + spotAtt[i].y * d + spotAtt[i].z * d * d, 1.0);\n"                  \
     "    c += albedo * spotColour[i] * (cone * att * max(dot(n, l), 0.0));\n"                                     \
     "  }\n"                                                                                                       \
     "  return c;\n"                                                                                               \
     "}\n"                                                                                                         \
     "vec3 haze(vec3 c, vec3 p) {\n"                                                                               \
-    "  return mix(fogColour, c, exp(-fogDensity * length(p)));\n"                                                 \
+    "  return pow(mix(fogColour, c, exp(-fogDensity * length(p))), vec3(1.0 / 2.2));\n"                          \
     "}\n"
 
 const char* const kMeshVertexShader = R"(#version 330 core
