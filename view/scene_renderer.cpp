@@ -371,7 +371,7 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
         }
     }
 
-    // Particle streams: puffs of vapour lit by the sky, or glowing sparks.
+    // Particle streams: puffs lit by the sky, or glowing by their own light.
     m.particles.advance(body, vessels, sim.time());
     const glm::vec3 vapour =
         glm::min(glm::vec3(0.9f, 0.92f, 0.95f) * (sky.ambientSky + sky.sunColour * 0.6f), glm::vec3(1.0f));
@@ -384,8 +384,8 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
             const glm::vec3 at = toVec3(q.position - eye);
             if (p.diffuse)
                 m.sprites.puff(at, radius, vapour, 0.35f * fade * static_cast<float>(p.opacity));
-            else
-                m.sprites.glow(at, radius, glm::vec3(1.0f, 0.7f, 0.35f) * (fade * static_cast<float>(p.opacity)));
+            else // vapour that shows by its own light, as a lit vent's plume at night
+                m.sprites.glow(at, radius, glm::vec3(0.75f, 0.78f, 0.85f) * (fade * static_cast<float>(p.opacity)));
         }
     }
 
