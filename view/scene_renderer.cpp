@@ -288,11 +288,15 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
         glm::dmat4 vesselToEye(poses[k].rotation);
         vesselToEye[3] = glm::dvec4(poses[k].position - eye, 1.0);
         const glm::dvec3 eyeInVessel = glm::transpose(poses[k].rotation) * (eye - poses[k].position);
+        double lowest = 0; // m, vessel frame: the lowest point of its meshes
+        bool meshed = false;
         for (size_t mi = 0; mi < v.meshes.size(); ++mi) {
             const host::MeshSlot& slot = v.meshes[mi];
             if (!slot.mesh || !(slot.visibility & (inside ? kVisibleInCockpit : kVisibleOutside)))
                 continue;
             GpuMesh& g = m.upload(*slot.mesh);
+            lowest = meshed ? std::min(lowest, g.lowestY + slot.offset.y) : g.lowestY + slot.offset.y;
+            meshed = true;
             const std::vector<glm::dmat4> groups = groupTransforms(v, static_cast<unsigned>(mi), g.groups.size());
             glm::dmat4 offset(1.0);
             offset[3] = glm::dvec4(toGlm(slot.offset), 1.0);
@@ -318,16 +322,16 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
                                          reinterpret_cast<void*>(group.firstIndex * sizeof(WORD)),
                                          group.baseVertex);
             }
-            // A launch vehicle's engine: a flame under its lowest point.
-            if (v.exhausts.empty() && v.engines.main > 0 && mi == 0) {
-                const float level = static_cast<float>(std::min(v.engines.main, 1.0));
-                const float size = static_cast<float>(std::max(v.size, 1.0));
-                const glm::vec3 down = toVec3(-(poses[k].rotation[1]));
-                const glm::vec3 base = toVec3(poses[k].toBody(glm::dvec3(0.0, g.lowestY, 0.0)) - eye);
-                m.sprites.flame(base, down, kPlumeLengthPerSize * size * level, kPlumeWidthPerSize * size,
-                                glm::vec3(1.0f, 0.75f, 0.4f));
-                m.sprites.glow(base, 0.25f * size * level, glm::vec3(1.0f, 0.8f, 0.5f));
-            }
+        }
+        // A launch vehicle's engine: a flame under its lowest point.
+        if (v.exhausts.empty() && v.engines.main > 0) {
+            const float level = static_cast<float>(std::min(v.engines.main, 1.0));
+            const float size = static_cast<float>(std::max(v.size, 1.0));
+            const glm::vec3 down = toVec3(-(poses[k].rotation[1]));
+            const glm::vec3 base = toVec3(poses[k].toBody(glm::dvec3(0.0, lowest, 0.0)) - eye);
+            m.sprites.flame(base, down, kPlumeLengthPerSize * size * level, kPlumeWidthPerSize * size,
+                            glm::vec3(1.0f, 0.75f, 0.4f));
+            m.sprites.glow(base, 0.25f * size * level, glm::vec3(1.0f, 0.8f, 0.5f));
         }
     }
 
@@ -385,7 +389,8 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
             if (p.diffuse)
                 m.sprites.puff(at, radius, vapour, 0.35f * fade * static_cast<float>(p.opacity));
             else // vapour that shows by its own light, as a lit vent's plume at night
-                m.sprites.glow(at, radius, glm::vec3(0.75f, 0.78f, 0.85f) * (fade * static_cast<float>(p.opacity)));
+                m.sprites.glow(at, radius,
+                               glm::vec3(0.75f, 0.78f, 0.85f) * (fade * static_cast<float>(p.opacity)));
         }
     }
 
