@@ -180,8 +180,19 @@ KeyScript KeyScript::parse(const std::string& text, const std::string& path) {
             if (!endsWithPng(a.text))
                 script.notes.push_back(path + ":" + std::to_string(number) + ": picture: '" + shown(a.text) +
                                        "' is not a .png name; the picture is a PNG file all the same");
+        } else if (verb == "snapshot") {
+            if (w.size() != 3 && w.size() != 4)
+                fail("expected 'snapshot FILE.png [cockpit|orbit|ground]'");
+            a.kind = KeyAction::Snapshot;
+            a.text = w[2];
+            if (w.size() == 4) {
+                a.camera = w[3];
+                if (a.camera != "cockpit" && a.camera != "orbit" && a.camera != "ground")
+                    fail("unknown camera '" + shown(a.camera, 32) + "' (cockpit, orbit, ground)");
+            }
         } else {
-            fail("unknown action '" + shown(verb, 32) + "' (hold, release, press, focus, type, engine, picture)");
+            fail("unknown action '" + shown(verb, 32) +
+                 "' (hold, release, press, focus, type, engine, picture, snapshot)");
         }
         script.actions.push_back(a);
     }
@@ -215,6 +226,7 @@ void KeyScript::apply(Simulation& sim, double now) {
             setKey(sim, k, false);
     pressed.clear();
     pictureFiles.clear();
+    snapshotRequests.clear();
     // Due: at or before the start of this frame, allowing for rounding of
     // the clock.
     const double due = now + sim.step() * 1e-6;
@@ -261,6 +273,9 @@ void KeyScript::apply(Simulation& sim, double now) {
             break;
         case KeyAction::Picture:
             pictureFiles.push_back(a.text);
+            break;
+        case KeyAction::Snapshot:
+            snapshotRequests.push_back({a.text, a.camera});
             break;
         }
     }

@@ -539,11 +539,12 @@ std::string Simulation::save() const {
     return out;
 }
 
-bool Simulation::drawHud(cvapi::Sketchpad& surface, int mode) {
+bool Simulation::drawHud(cvapi::Sketchpad& surface, int mode, int width, int height) {
     Vessel* v = focusVessel;
     if (!v || !v->object || v->object->Version() < 2)
         return false;
-    const int w = static_cast<int>(options.viewportWidth), h = static_cast<int>(options.viewportHeight);
+    const int w = width > 0 ? width : static_cast<int>(options.viewportWidth),
+              h = height > 0 ? height : static_cast<int>(options.viewportHeight);
     HUDPAINTSPEC spec{w, h, w / 2, h / 2, h / 40.0, h / 60};
     JournaledSketchpad journaled(*this, v, surface);
     Acting scope(*this, v);

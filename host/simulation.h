@@ -165,7 +165,9 @@ public:
     // drawing call is recorded, then clbkDrawHUD [mode, width, height, drew].
     // False when no vessel has the focus, its class has no display
     // callback, or the callback reports that it drew nothing.
-    bool drawHud(cvapi::Sketchpad& surface, int mode = 1);
+    // A surface of another size (width and height > 0, pixels) is laid out
+    // for that size instead (the 3D view's window or film frame).
+    bool drawHud(cvapi::Sketchpad& surface, int mode = 1, int width = 0, int height = 0);
 
     // --- Saving ----------------------------------------------------------
     // The scenario text of the running simulation.

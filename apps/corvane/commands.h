@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "film_output.h"
+
 struct RunSettings {
     std::string scenario;
     std::string root;       // "" = found from the scenario's place
@@ -28,6 +30,7 @@ struct RunSettings {
     // The settings named on the command line ("--time", "--keys", "--labels",
     // "--pictures", "--log"): the scenario's own RUN_ lines give the rest.
     std::set<std::string> given;
+    FilmSettings film;                 // the 3D view filmed offscreen
 };
 
 // The folder of the module libraries: `given` when set, else ROOT/Modules,

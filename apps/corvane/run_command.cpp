@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "film_output.h"
 #include "host/error.h"
 #include "host/hud/hud.h"
 #include "host/key_script.h"
@@ -229,6 +230,22 @@ void saveScenario(const host::Simulation& sim, const std::string& path) {
     }
 }
 
+// The key script's snapshots of the 3D view due at this frame.
+void takeSnapshots(host::Simulation& sim, const host::KeyScript& keys, FilmOutput& film, const std::string& dir,
+                   std::vector<Picture>& pictures) {
+    for (const host::KeyScript::SnapshotRequest& r : keys.snapshots()) {
+        const std::string path = inFolder(dir, r.file);
+        char when[32];
+        std::snprintf(when, sizeof when, "%.2f s", sim.time());
+        try {
+            film.snapshot(sim, path, r.camera);
+            pictures.push_back(Picture{std::string("3D view at ") + when, path});
+        } catch (const host::Error& e) {
+            sim.warn(e.what());
+        }
+    }
+}
+
 } // namespace
 
 int runScenario(const RunSettings& given, const std::string& exeDir) {
@@ -250,6 +267,7 @@ int runScenario(const RunSettings& given, const std::string& exeDir) {
             std::error_code ignored; // an existing folder is fine; a failure shows when writing
             std::filesystem::create_directories(s.picturesDir, ignored);
         }
+        applyFilmSize(s.film, options);
         Files files;
         files.journal = openOutput(s.journalPath, "journal");
         files.trace = openOutput(s.tracePath, "trace");
@@ -276,6 +294,8 @@ int runScenario(const RunSettings& given, const std::string& exeDir) {
         TrackRecorder tracks;
         tracks.sample(sim);
         std::vector<Picture> pictures;
+        FilmOutput film(s.film);
+        film.start(sim);
 
         const double end = s.time - sim.step() * 1e-3;
         const bool progress = isatty(2) && s.time / sim.step() > 2000;
@@ -296,9 +316,11 @@ int runScenario(const RunSettings& given, const std::string& exeDir) {
                     else
                         sim.warn(path + ": " + error);
                 }
+                takeSnapshots(sim, *keys, film, s.picturesDir, pictures);
             }
             sim.frame();
             ++frames;
+            film.frame(sim);
             trace.frame(sim, frames);
             timeline.observe(sim);
             tracks.sample(sim);
@@ -328,6 +350,8 @@ int runScenario(const RunSettings& given, const std::string& exeDir) {
                 throw host::Error(s.mapPath + ": " + error);
             pictures.push_back(Picture{"map of the tracks", s.mapPath});
         }
+        if (int filmed = film.finish())
+            pictures.push_back(Picture{"film (" + std::to_string(filmed) + " frames)", s.film.path});
         if (!hudDone) {
             std::string error;
             if (!captureHudPicture(sim, s.hudPath, &error))
