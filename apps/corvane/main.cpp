@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "commands.h"
+#include "view_command.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
     modulesCmd->add_option("--root", root, "Installation tree")->capture_default_str();
     modulesCmd->add_option("--modules", modulesDir, "Folder of the module libraries (default: ROOT/Modules)");
 
+    ViewSettings view;
+    CLI::App* viewCmd = addViewCommand(app, view);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -124,5 +128,7 @@ int main(int argc, char** argv) {
         run.viewportHeight = h;
         return runScenario(run, executableDir());
     }
+    if (*viewCmd)
+        return viewScenario(view, executableDir());
     return listModules(root, modulesDir, executableDir());
 }

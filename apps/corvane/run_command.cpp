@@ -21,44 +21,10 @@
 #include "host/trace.h"
 #include "hud_capture.h"
 #include "hud_picture.h"
+#include "scenario_files.h"
 #include "track_map.h"
 
 namespace {
-
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string parentOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A scenario in ROOT/Scenarios/ belongs to ROOT; any other to the current folder.
-std::string rootFor(const std::string& scenario) {
-    std::string folder = parentOf(scenario);
-    if (nameOf(folder) == "Scenarios")
-        return parentOf(folder);
-    return ".";
-}
-
-std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir) {
-    if (!given.empty())
-        return given;
-    for (const std::string& candidate :
-         {root + "/Modules", exeDir + "/Modules", exeDir + "/../lib/corvane/Modules"})
-        if (isDirectory(candidate))
-            return candidate;
-    return root + "/Modules";
-}
 
 double degrees(double rad) {
     return rad * 180.0 / M_PI;
@@ -167,23 +133,6 @@ struct Files {
             std::fclose(trace);
     }
 };
-
-void saveScenario(const host::Simulation& sim, const std::string& path) {
-    std::string text = sim.save();
-    if (path == "-") {
-        std::fputs(text.c_str(), stdout);
-        return;
-    }
-    // Written beside the target and renamed, so a failure leaves no half file.
-    std::string temp = path + ".part";
-    FILE* f = std::fopen(temp.c_str(), "w");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = f && std::fclose(f) == 0 && ok;
-    if (!ok || !host::replaceFile(temp, path)) {
-        std::remove(temp.c_str());
-        throw host::Error(path + ": cannot write the scenario");
-    }
-}
 
 std::string pictureFile(const std::string& dir, const std::string& name) {
     if (name.empty() || name[0] == '/' || dir.empty() || dir == ".")
