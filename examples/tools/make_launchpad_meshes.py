@@ -115,7 +115,14 @@ def portique():
     pieces.append(guides)
     assert len(pieces) <= len(frame)
     for g in range(42):
-        m.group("Part%02d" % g)
+        if g in cab:
+            m.group("elevator_%02d" % g)
+        elif g in ptf1:
+            m.group("platform1_%02d" % g)
+        elif g in moving:
+            m.group("platform%d_%02d" % (2 if g in (21, 22, 23, 24) else 3, g))
+        else:
+            m.group("tower_%02d" % g)
         if g in cab:  # the elevator cab, at 20 m to 23 m: floor, roof, walls
             k = cab.index(g)
             walls = [((-1.0, 20.0, 62.0), (0.8, 20.15, 64.0)), ((-1.0, 22.85, 62.0), (0.8, 23.0, 64.0)),

@@ -4,10 +4,12 @@
 Each mesh is a Wavefront OBJ file: a global vertex list ("v x y z"), groups
 started by "g name" and numbered 0.. in the order they appear, and triangles
 ("f a b c", 1-based vertex indices) that belong to the current group. The
-wheels are round tyres with a mark across each face, symmetric about their
-centres so that the vehicle's mesh-derived defaults (axle positions from
-wheel centroids, diameters from the wheels' vertical extent, ride height from
-the lowest vertex) come out right.
+wheels are round tyres; each has a mark (hubs and a bar across its faces) in
+a group of its own, listed with its wheel in the configurations so that it
+turns with it. Tyre and mark are symmetric about the wheel's centre, so that
+the vehicle's mesh-derived defaults (axle positions from wheel centroids,
+diameters from the wheels' vertical extent, ride height from the lowest
+vertex) come out right.
 
 Frame: x right, y up, z forward, metres. Run from anywhere:
     python3 examples/tools/make_meshes.py
@@ -150,13 +152,21 @@ def _cross(p, q):
 
 
 def wheel(obj, name, x, y, z, radius, width):
-    """A wheel turning about x: a round tyre, a hub on each face and a bar
-    across each face's diameter, the mark that shows it turning. Every part
-    is symmetric about the wheel's centre, so the vehicle's defaults taken
-    from the mesh (axle at the mean of the wheel's vertices, diameter from
-    its vertical extent) are those of a plain cylinder."""
+    """A round tyre turning about x; returns what wheel_mark needs."""
     obj.group(name)
     cylinder(obj, (x, y, z), "x", radius, width, WHEEL_SEGMENTS)
+    return (name, x, y, z, radius, width)
+
+
+def wheel_mark(obj, spec):
+    """The light hub and bar across the diameter on each face of a wheel, a
+    group of its own after all the others (the configuration lists it with
+    its wheel, so that it turns with it). Wheel and mark are symmetric about
+    the wheel's centre, so that the vehicle's defaults taken from the mesh
+    (axle at the mean of the wheel groups' vertices, diameter from their
+    vertical extent) are those of the tyre alone."""
+    name, x, y, z, radius, width = spec
+    obj.group(name + "_mark")
     face = width / 2.0
     stand = 0.03 * radius + 0.01  # m the hub and bar stand out of each face
     for side in (-1, 1):
@@ -167,7 +177,7 @@ def wheel(obj, name, x, y, z, radius, width):
 
 def car():
     # Groups: 0 body, 1 rear right, 2 rear left, 3 front left, 4 front right,
-    # 5 steering wheel. Wheels of diameter 0.66 m centred at y = 0, so the
+    # 5 steering wheel, 6 to 9 the marks of wheels 1 to 4, 10 windows. Wheels of diameter 0.66 m centred at y = 0, so the
     # mesh's lowest point is -0.33 m; wheelbase 2.7 m, half track 0.75 m.
     obj = Obj("Roverkin example car")
     obj.group("body")
@@ -184,18 +194,29 @@ def car():
     for z in (-1.35, 1.35):
         for side in (-1, 1):
             box(obj, (side * 0.88 - 0.06, 0.38, z - 0.45), (side * 0.88 + 0.06, 0.45, z + 0.45))
-    wheel(obj, "wheel_rear_right", 0.75, 0.0, -1.35, 0.33, 0.22)
-    wheel(obj, "wheel_rear_left", -0.75, 0.0, -1.35, 0.33, 0.22)
-    wheel(obj, "wheel_front_left", -0.75, 0.0, 1.35, 0.33, 0.22)
-    wheel(obj, "wheel_front_right", 0.75, 0.0, 1.35, 0.33, 0.22)
+    wheels = [
+        wheel(obj, "wheel_rear_right", 0.75, 0.0, -1.35, 0.33, 0.22),
+        wheel(obj, "wheel_rear_left", -0.75, 0.0, -1.35, 0.33, 0.22),
+        wheel(obj, "wheel_front_left", -0.75, 0.0, 1.35, 0.33, 0.22),
+        wheel(obj, "wheel_front_right", 0.75, 0.0, 1.35, 0.33, 0.22),
+    ]
     obj.group("steering_wheel")
     cylinder(obj, (-0.35, 0.85, 0.55), "z", 0.18, 0.03)
+    for spec in wheels:
+        wheel_mark(obj, spec)
+    obj.group("windows")  # just proud of the cabin's sides and ends
+    prism(obj, [(0.6, 0.82), (0.72, 0.8), (0.0, 1.2), (-0.1, 1.2)], -0.7, 0.7)  # windscreen
+    prism(obj, [(-1.55, 0.82), (-1.45, 0.82), (-1.2, 1.2), (-1.28, 1.2)], -0.7, 0.7)  # rear window
+    for side in (-1, 1):
+        prism(obj, [(-1.35, 0.85), (0.45, 0.85), (-0.1, 1.18), (-1.2, 1.18)], side * 0.755 - 0.01,
+              side * 0.755 + 0.01)
     return obj
 
 
 def truck():
     # Groups: 0 cab, 1 bed, 2 rear right, 3 rear left, 4 front left,
-    # 5 front right, 6 middle right, 7 middle left, 8 steering wheel.
+    # 5 front right, 6 middle right, 7 middle left, 8 steering wheel, 9 to 14
+    # the marks of wheels 2 to 7, 15 windows.
     # Wheels of diameter 1.0 m centred at y = 0; front axle z = 3.0,
     # middle axle z = -0.6, rear axle z = -2.0; half track 1.0 m.
     obj = Obj("Roverkin example six-wheeled truck")
@@ -216,19 +237,28 @@ def truck():
     box(obj, (-1.2, 0.95, 1.95), (1.2, 1.6, 2.1))
     box(obj, (-1.2, 0.95, -3.2), (1.2, 1.4, -3.05))
     box(obj, (-0.15, 0.45, -3.45), (0.15, 0.75, -3.2))  # towing hitch
-    wheel(obj, "wheel_rear_right", 1.0, 0.0, -2.0, 0.5, 0.35)
-    wheel(obj, "wheel_rear_left", -1.0, 0.0, -2.0, 0.5, 0.35)
-    wheel(obj, "wheel_front_left", -1.0, 0.0, 3.0, 0.5, 0.35)
-    wheel(obj, "wheel_front_right", 1.0, 0.0, 3.0, 0.5, 0.35)
-    wheel(obj, "wheel_middle_right", 1.0, 0.0, -0.6, 0.5, 0.35)
-    wheel(obj, "wheel_middle_left", -1.0, 0.0, -0.6, 0.5, 0.35)
+    wheels = [
+        wheel(obj, "wheel_rear_right", 1.0, 0.0, -2.0, 0.5, 0.35),
+        wheel(obj, "wheel_rear_left", -1.0, 0.0, -2.0, 0.5, 0.35),
+        wheel(obj, "wheel_front_left", -1.0, 0.0, 3.0, 0.5, 0.35),
+        wheel(obj, "wheel_front_right", 1.0, 0.0, 3.0, 0.5, 0.35),
+        wheel(obj, "wheel_middle_right", 1.0, 0.0, -0.6, 0.5, 0.35),
+        wheel(obj, "wheel_middle_left", -1.0, 0.0, -0.6, 0.5, 0.35),
+    ]
     obj.group("steering_wheel")
     cylinder(obj, (-0.6, 1.9, 3.3), "z", 0.22, 0.04)
+    for spec in wheels:
+        wheel_mark(obj, spec)
+    obj.group("windows")
+    prism(obj, [(3.72, 1.7), (3.98, 1.62), (3.71, 2.5), (3.6, 2.5)], -1.1, 1.1)  # windscreen
+    for side in (-1, 1):
+        box(obj, (side * 1.2 - 0.01, 1.7, 2.5), (side * 1.2 + 0.01, 2.4, 3.5))
     return obj
 
 
 def bike():
-    # Groups: 0 frame, 1 rear wheel, 2 front wheel. Both wheels on the
+    # Groups: 0 frame, 1 rear wheel, 2 front wheel, 3 and 4 their marks.
+    # Both wheels on the
     # centre line (x = 0), diameter 0.64 m centred at y = 0; front axle
     # z = 0.75, rear axle z = -0.7.
     obj = Obj("Roverkin example motorcycle")
@@ -243,8 +273,9 @@ def bike():
         beam(obj, (side * 0.08, 0.0, 0.75), (side * 0.08, 0.9, 0.5), 0.04)
     beam(obj, (-0.35, 0.95, 0.48), (0.35, 0.95, 0.48), 0.04)  # handlebar
     box(obj, (-0.08, 0.72, 0.58), (0.08, 0.86, 0.68))  # headlamp
-    wheel(obj, "wheel_rear", 0.0, 0.0, -0.7, 0.32, 0.14)
-    wheel(obj, "wheel_front", 0.0, 0.0, 0.75, 0.32, 0.1)
+    wheels = [wheel(obj, "wheel_rear", 0.0, 0.0, -0.7, 0.32, 0.14), wheel(obj, "wheel_front", 0.0, 0.0, 0.75, 0.32, 0.1)]
+    for spec in wheels:
+        wheel_mark(obj, spec)
     return obj
 
 
@@ -264,8 +295,9 @@ def trailer():
     for side in (-1, 1):
         beam(obj, (side * 0.6, 0.3, 0.5), (0.0, 0.3, 1.9), 0.1)
     box(obj, (-0.08, 0.22, 1.85), (0.08, 0.38, 2.05))  # towing eye
-    wheel(obj, "wheel_right", 0.95, 0.0, -2.5, 0.3, 0.2)
-    wheel(obj, "wheel_left", -0.95, 0.0, -2.5, 0.3, 0.2)
+    wheels = [wheel(obj, "wheel_right", 0.95, 0.0, -2.5, 0.3, 0.2), wheel(obj, "wheel_left", -0.95, 0.0, -2.5, 0.3, 0.2)]
+    for spec in wheels:
+        wheel_mark(obj, spec)
     return obj
 
 
