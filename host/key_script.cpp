@@ -190,8 +190,19 @@ KeyScript KeyScript::parse(const std::string& text, const std::string& path) {
                 fail("expected 'picture FILE.png'");
             a.kind = KeyAction::Picture;
             a.text = w[2];
+        } else if (verb == "snapshot") {
+            if (w.size() != 3 && w.size() != 4)
+                fail("expected 'snapshot FILE.png [cockpit|orbit|ground]'");
+            a.kind = KeyAction::Snapshot;
+            a.text = w[2];
+            if (w.size() == 4) {
+                a.camera = w[3];
+                if (a.camera != "cockpit" && a.camera != "orbit" && a.camera != "ground")
+                    fail("unknown camera '" + shown(a.camera, 32) + "' (cockpit, orbit, ground)");
+            }
         } else {
-            fail("unknown action '" + shown(verb, 32) + "' (hold, release, press, focus, type, engine, picture)");
+            fail("unknown action '" + shown(verb, 32) +
+                 "' (hold, release, press, focus, type, engine, picture, snapshot)");
         }
         script.actions.push_back(a);
     }
@@ -203,6 +214,7 @@ void KeyScript::apply(Simulation& sim, double now) {
         setKey(sim, k, false);
     pressed.clear();
     pictureFiles.clear();
+    snapshotRequests.clear();
     // Due: at or before the start of this frame, allowing for rounding of
     // the clock.
     const double due = now + sim.step() * 1e-6;
@@ -244,6 +256,9 @@ void KeyScript::apply(Simulation& sim, double now) {
             break;
         case KeyAction::Picture:
             pictureFiles.push_back(a.text);
+            break;
+        case KeyAction::Snapshot:
+            snapshotRequests.push_back({a.text, a.camera});
             break;
         }
     }

@@ -21,10 +21,11 @@ struct KeyName {
 const KeyName* findKey(const std::string& name);
 
 struct KeyAction {
-    enum Kind { Hold, Release, Press, Focus, Type, Engine, Picture } kind = Hold;
+    enum Kind { Hold, Release, Press, Focus, Type, Engine, Picture, Snapshot } kind = Hold;
     double time = 0;       // s of simulation time
     std::vector<int> keys; // indices into the key table: Hold, Release, Press (the last one is the key)
-    std::string text;      // Focus: vessel; Type: the text; Engine: vessel; Picture: file
+    std::string text;      // Focus: vessel; Type: the text; Engine: vessel; Picture, Snapshot: file
+    std::string camera;    // Snapshot: "cockpit", "orbit", "ground", or "" for the run's camera
     double level = 0;      // Engine: main engine level, 0..1
     int line = 0;          // in the script file
 };
@@ -44,6 +45,12 @@ public:
     // The files of the `picture` actions done by the last apply, for the
     // runner to draw the focus vessel's head-up display into.
     const std::vector<std::string>& pictures() const { return pictureFiles; }
+    // The `snapshot` actions done by the last apply, for the runner to draw
+    // the 3D view with its head-up display into.
+    struct SnapshotRequest {
+        std::string file, camera;
+    };
+    const std::vector<SnapshotRequest>& snapshots() const { return snapshotRequests; }
     const std::vector<KeyAction>& list() const { return actions; }
 
 private:
@@ -52,6 +59,7 @@ private:
     size_t next = 0;
     std::vector<int> pressed; // keys held for one frame by the last press
     std::vector<std::string> pictureFiles;
+    std::vector<SnapshotRequest> snapshotRequests;
 };
 
 } // namespace host

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "film_output.h"
+
 struct RunSettings {
     std::string scenario;
     std::string root;       // "" = found from the scenario's place
@@ -21,9 +23,10 @@ struct RunSettings {
     double hudAt = -1;   // s of simulation time; -1 = at the end
     unsigned viewportWidth = 1024, viewportHeight = 768;
     std::vector<std::string> preloads; // libraries loaded before the scenario's vessels
-    std::string picturesDir = "."; // where the key script's pictures go
-    std::string labelsPath;        // names of vessels' parts for the timeline
-    std::string mapPath;           // PNG map of the vessels' tracks
+    std::string picturesDir = ".";     // where the key script's pictures go
+    std::string labelsPath;            // names of vessels' parts for the timeline
+    std::string mapPath;               // PNG map of the vessels' tracks
+    FilmSettings film;                 // the 3D view filmed offscreen
 };
 
 // Each returns the process exit status: 0 success, 1 bad input.

@@ -1,7 +1,6 @@
 #include "hud_capture.h"
 
-#include "corvane/vessel.h"
-#include "host/hud/hud.h"
+#include "host/hud/focus_hud.h"
 #include "host/simulation.h"
 
 namespace {
@@ -9,19 +8,12 @@ constexpr DWORD kHudBackdrop = 0x00402818; // 0xAABBGGRR: opaque, RGB (24, 40, 6
 } // namespace
 
 bool captureHud(host::Simulation& sim, const std::string& path, std::string* error, bool backdrop) {
-    host::Vessel* focus = sim.focus();
-    if (!focus || !focus->object) {
-        *error = "no vessel has the focus";
-        return false;
-    }
     const int w = static_cast<int>(sim.settings().viewportWidth),
               h = static_cast<int>(sim.settings().viewportHeight);
     host::RecordingSketchpad pad;
-    if (focus->object->Version() >= 2) {
-        HUDPAINTSPEC spec{w, h, w / 2, h / 2, h / 40.0, h / 60};
-        sim.acting = focus;
-        static_cast<VESSEL3*>(focus->object)->clbkDrawHUD(1, &spec, &pad);
-        sim.acting = nullptr;
+    if (!host::recordFocusHud(sim, w, h, pad)) {
+        *error = "no vessel has the focus";
+        return false;
     }
     return host::renderPng(pad.ops(), w, h, path, error,
                            backdrop ? std::optional<DWORD>(kHudBackdrop) : std::nullopt);

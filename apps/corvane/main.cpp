@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     runCmd->add_option("--map", run.mapPath, "Draw the vessels' tracks over the terrain into FILE.png");
     std::string viewport = "1024x768";
     runCmd->add_option("--viewport", viewport, "Size of the view in pixels, WxH")->capture_default_str();
+    addFilmOptions(*runCmd, run.film);
 
     std::string root = ".", modulesDir;
     CLI::App* modulesCmd = app.add_subcommand("modules", "List the module libraries with their version and date");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "film_output.h"
 #include "host/error.h"
 #include "host/hud/hud.h"
 #include "host/key_script.h"
@@ -140,6 +141,22 @@ std::string pictureFile(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
+// The key script's snapshots of the 3D view due at this frame.
+void takeSnapshots(host::Simulation& sim, const host::KeyScript& keys, FilmOutput& film, const std::string& dir,
+                   std::vector<Picture>& pictures) {
+    for (const host::KeyScript::SnapshotRequest& r : keys.snapshots()) {
+        const std::string path = pictureFile(dir, r.file);
+        char when[32];
+        std::snprintf(when, sizeof when, "%.2f s", sim.time());
+        try {
+            film.snapshot(sim, path, r.camera);
+            pictures.push_back(Picture{std::string("3D view at ") + when, path});
+        } catch (const host::Error& e) {
+            sim.warn(e.what());
+        }
+    }
+}
+
 } // namespace
 
 int runScenario(const RunSettings& s, const std::string& exeDir) {
@@ -156,6 +173,7 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         options.logPath = s.logPath;
         options.viewportWidth = s.viewportWidth;
         options.viewportHeight = s.viewportHeight;
+        filmViewport(s.film, options.viewportWidth, options.viewportHeight);
         Files files;
         files.journal = openOutput(s.journalPath, "journal");
         files.trace = openOutput(s.tracePath, "trace");
@@ -178,6 +196,8 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         TrackRecorder tracks;
         tracks.sample(sim);
         std::vector<Picture> pictures;
+        FilmOutput film(s.film);
+        film.start(sim);
         if (!s.picturesDir.empty() && s.picturesDir != ".") {
             std::error_code ignored; // an existing folder is fine; a failure shows when writing
             std::filesystem::create_directories(s.picturesDir, ignored);
@@ -202,9 +222,11 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
                     else
                         sim.warn(path + ": " + error);
                 }
+                takeSnapshots(sim, *keys, film, s.picturesDir, pictures);
             }
             sim.frame();
             ++frames;
+            film.frame(sim);
             trace.frame(sim, frames);
             timeline.observe(sim);
             tracks.sample(sim);
@@ -231,6 +253,8 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
                 throw host::Error(s.mapPath + ": " + error);
             pictures.push_back(Picture{"map of the tracks", s.mapPath});
         }
+        if (int filmed = film.finish())
+            pictures.push_back(Picture{"film (" + std::to_string(filmed) + " frames)", s.film.path});
         if (!hudDone) {
             std::string error;
             if (!captureHud(sim, s.hudPath, &error))

@@ -19,6 +19,7 @@
 // start of a frame: no pen, no brush, text colour kDefaultTextColour.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,5 +88,15 @@ std::string windows1252ToUtf8(const std::string& text);
 // message in *error (when given) on failure.
 bool renderPng(const std::vector<Op>& ops, int width, int height, const std::string& path, std::string* error,
                std::optional<DWORD> backdrop = std::nullopt);
+
+// Paints ops as renderPng does into *pixels: width x height pixels, top row
+// first, each a native 32-bit 0xAARRGGBB value with premultiplied alpha
+// (for a texture laid over a rendered view). Returns false with a message in
+// *error (when given) on failure, or in a build without the painter.
+bool paintPixels(const std::vector<Op>& ops, int width, int height, std::vector<std::uint32_t>* pixels,
+                 std::string* error, std::optional<DWORD> backdrop = std::nullopt);
+
+// Whether two recordings paint the same picture.
+bool sameOps(const std::vector<Op>& a, const std::vector<Op>& b);
 
 } // namespace host

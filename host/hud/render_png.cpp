@@ -271,13 +271,60 @@ std::string windows1252ToUtf8(const std::string& text) {
     return out;
 }
 
+namespace {
+
+bool sizeAccepted(int width, int height, std::string& message) {
+    if (width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide)
+        return true;
+    message = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
+              " is outside 1x1..32767x32767 pixels";
+    return false;
+}
+
+} // namespace
+
+bool paintPixels(const std::vector<Op>& ops, int width, int height, std::vector<std::uint32_t>* pixels,
+                 std::string* error, std::optional<DWORD> backdrop) {
+    std::string message;
+    bool ok = false;
+    if (!sizeAccepted(width, height, message)) {
+#if defined(CORVANE_NO_PNG)
+    } else {
+        message = "this build has no painter";
+        (void)ops;
+        (void)pixels;
+        (void)backdrop;
+#else
+    } else if (cairo_surface_t* surface = paint(ops, width, height, backdrop, message)) {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface); // bytes per row
+        pixels->resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels->data() + static_cast<size_t>(y) * width, data + static_cast<size_t>(y) * stride,
+                        static_cast<size_t>(width) * 4);
+        cairo_surface_destroy(surface);
+        ok = true;
+#endif
+    }
+    if (!ok && error)
+        *error = message;
+    return ok;
+}
+
+bool sameOps(const std::vector<Op>& a, const std::vector<Op>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Op& x, const Op& y) {
+        return x.kind == y.kind && x.x0 == y.x0 && x.y0 == y.y0 && x.x1 == y.x1 && x.y1 == y.y1 &&
+               x.text == y.text && (x.pen != nullptr) == (y.pen != nullptr) &&
+               (x.brush != nullptr) == (y.brush != nullptr) && x.style == y.style && x.width == y.width &&
+               x.colour == y.colour;
+    });
+}
+
 bool renderPng(const std::vector<Op>& ops, int width, int height, const std::string& path, std::string* error,
                std::optional<DWORD> backdrop) {
     std::string message;
     bool ok = false;
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        message = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
-                  " is outside 1x1..32767x32767 pixels";
+    if (!sizeAccepted(width, height, message)) {
 #if defined(CORVANE_NO_PNG)
     } else {
         // A build without the painter (no cairo: the Windows build).

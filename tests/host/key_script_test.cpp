@@ -19,11 +19,15 @@ TEST(KeyScript, ErrorsNameFileAndLine) {
         {"2 hold G\n1 release G\n", "k.txt:2: actions must be in time order"},
         {"1 press Ctrl+Banana\n", "k.txt:1: unknown key 'Banana'"},
         {"1 press Ctrl+\n", "k.txt:1: unknown key ''"},
-        {"1 jump\n", "k.txt:1: unknown action 'jump' (hold, release, press, focus, type, engine, picture)"},
+        {"1 jump\n",
+         "k.txt:1: unknown action 'jump' (hold, release, press, focus, type, engine, picture, snapshot)"},
         {"1 focus\n", "k.txt:1: expected 'focus VESSEL'"},
         {"1 engine R 2\n", "k.txt:1: expected 'engine VESSEL LEVEL' with 0 <= LEVEL <= 1"},
         {"1 picture\n", "k.txt:1: expected 'picture FILE.png'"},
         {"1 picture a.png b.png\n", "k.txt:1: expected 'picture FILE.png'"},
+        {"1 snapshot\n", "k.txt:1: expected 'snapshot FILE.png [cockpit|orbit|ground]'"},
+        {"1 snapshot a.png orbit x\n", "k.txt:1: expected 'snapshot FILE.png [cockpit|orbit|ground]'"},
+        {"1 snapshot a.png sky\n", "k.txt:1: unknown camera 'sky' (cockpit, orbit, ground)"},
     };
     for (const Case& c : cases) {
         try {
@@ -33,10 +37,12 @@ TEST(KeyScript, ErrorsNameFileAndLine) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
     }
-    host::KeyScript ok =
-        host::KeyScript::parse("# comment\n\n0 hold numpad8\n1.5 press ctrl+l\n2 type Two words\n", "k.txt");
-    ASSERT_EQ(ok.list().size(), 3u) << "key names in any case";
+    host::KeyScript ok = host::KeyScript::parse(
+        "# comment\n\n0 hold numpad8\n1.5 press ctrl+l\n2 type Two words\n3 snapshot a.png ground\n", "k.txt");
+    ASSERT_EQ(ok.list().size(), 4u) << "key names in any case";
     EXPECT_EQ(ok.list()[2].text, "Two words");
+    EXPECT_EQ(ok.list()[3].kind, host::KeyAction::Snapshot);
+    EXPECT_EQ(ok.list()[3].camera, "ground");
 }
 
 // A vessel that reports what reaches its key callbacks.
