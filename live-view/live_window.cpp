@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,15 @@ using Clock = std::chrono::steady_clock;
 
 double secondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
+}
+
+// Processor time of the whole process, s: the software rasteriser's threads
+// count too, so that this shows what a frame costs on a machine that is not
+// shared, where the real time measured here may be stretched by other work.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 const char* cameraName(view::CameraMode mode) {
@@ -140,6 +151,7 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
     bool panel = settings.panel, hud = true, paused = false, quit = false, dragging = false;
     int stepsWanted = 0, pictureCount = 0;
     std::string typing, shownTitle;
+    std::deque<SDL_Event> carried; // events left for the next drawing
     ViewStatus status;
     Smoothed fps, drawMs, simulationMs;
     WindowReport report;
@@ -156,8 +168,26 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
     Clock::time_point last = start, lastDrawn = start;
     while (!quit) {
         std::vector<std::string> pictures; // to write once drawn
+        // The panel's toolkit sees which keys are down once per drawing: a
+        // key that goes down and up between two drawings (Enter typed
+        // quickly) would pass it by. Its going up waits for the next drawing.
+        std::vector<SDL_Scancode> wentDown;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        auto nextEvent = [&] {
+            if (carried.empty())
+                return SDL_PollEvent(&e) != 0;
+            e = carried.front();
+            carried.pop_front();
+            return true;
+        };
+        while (nextEvent()) {
+            if (e.type == SDL_KEYUP &&
+                std::find(wentDown.begin(), wentDown.end(), e.key.keysym.scancode) != wentDown.end()) {
+                carried.push_front(e);
+                break;
+            }
+            if (e.type == SDL_KEYDOWN)
+                wentDown.push_back(e.key.keysym.scancode);
             ImGui_ImplSDL2_ProcessEvent(&e);
             switch (e.type) {
             case SDL_QUIT:
@@ -262,6 +292,7 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
             stepsWanted = 0;
         }
         const Clock::time_point simStart = Clock::now();
+        const double simCpuStart = processorSeconds();
         for (int i = 0; i < due && !quit; ++i) {
             if (keys) {
                 keys->apply(sim, sim.time());
@@ -275,6 +306,8 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
                 quit = true;
         }
         const Clock::time_point simEnd = Clock::now();
+        const double simCpuEnd = processorSeconds();
+        report.simulationCpuSeconds += simCpuEnd - simCpuStart;
         if (due > 0) {
             report.simulationSeconds += secondsBetween(simStart, simEnd);
             simulationMs.add(1000.0 * secondsBetween(simStart, simEnd) / due);
@@ -317,6 +350,7 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
         }
         const Clock::time_point drawn = Clock::now();
         report.drawSeconds += secondsBetween(simEnd, drawn);
+        report.drawCpuSeconds += processorSeconds() - simCpuEnd;
         drawMs.add(1000.0 * secondsBetween(simEnd, drawn));
         if (report.draws > 0)
             fps.add(1.0 / std::max(1e-6, secondsBetween(lastDrawn, drawn)));

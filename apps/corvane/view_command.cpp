@@ -70,8 +70,11 @@ void printSpeed(const liveview::WindowReport& r, const host::Simulation& sim) {
                 "(%.2f s of simulation time, %.2f of real time)\n",
                 r.draws, r.realSeconds, r.draws / std::max(1e-9, r.realSeconds), r.frames, sim.time(),
                 sim.time() / std::max(1e-9, r.realSeconds));
-    std::printf("  drawing %.2f ms per drawing, simulation %.3f ms per frame; real time let go %.2f s\n",
-                1000.0 * r.drawSeconds / draws, 1000.0 * r.simulationSeconds / frames, r.droppedSeconds);
+    std::printf("  drawing: %.2f ms of real time, %.2f ms of processor time per drawing\n",
+                1000.0 * r.drawSeconds / draws, 1000.0 * r.drawCpuSeconds / draws);
+    std::printf("  simulation: %.4f ms of real time, %.4f ms of processor time per frame\n",
+                1000.0 * r.simulationSeconds / frames, 1000.0 * r.simulationCpuSeconds / frames);
+    std::printf("  real time let go while the simulation could not keep up: %.2f s\n", r.droppedSeconds);
 }
 
 } // namespace

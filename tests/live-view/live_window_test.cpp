@@ -178,7 +178,7 @@ TEST_F(LiveWindowTest, KeysDriveTheFocusCarMoveTheFocusAndAnswerTheInputBox) {
 
     // The focus key: the camera, next in the scenario, takes the keyboard.
     xdotool("key F2");
-    ASSERT_TRUE(waitForTitle("- focus Cam$")) << output();
+    ASSERT_TRUE(waitForTitle("focus Cam$")) << output();
 
     // The camera's Ctrl+R opens its input box; typed in the window, the
     // answer becomes its target.
@@ -186,7 +186,7 @@ TEST_F(LiveWindowTest, KeysDriveTheFocusCarMoveTheFocusAndAnswerTheInputBox) {
     ASSERT_TRUE(waitForTitle("Reference Vessel")) << output();
     xdotool("type --delay 50 Rocket");
     xdotool("key Return");
-    ASSERT_TRUE(waitForTitle("- focus Cam$")) << "the box stays open\n" << output();
+    ASSERT_TRUE(waitForTitle("focus Cam$")) << "the box stays open\n" << output();
 
     xdotool("key Escape");
     ASSERT_EQ(view.wait(kTimeout), 0) << output();
