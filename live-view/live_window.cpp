@@ -149,7 +149,7 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
     view::GroundSpot ground;
     view::CameraMode camera = settings.camera;
     bool panel = settings.panel, hud = true, paused = false, quit = false, dragging = false;
-    int stepsWanted = 0, pictureCount = 0;
+    int stepsWanted = 0, pictureCount = 0, framesOwed = 0;
     std::string typing, shownTitle;
     std::deque<SDL_Event> carried; // events left for the next drawing
     ViewStatus status;
@@ -285,7 +285,8 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
 
         // The simulation: the frames real time calls for.
         const Clock::time_point now = Clock::now();
-        int due = pacer.framesDue(secondsBetween(last, now));
+        int due = pacer.framesDue(secondsBetween(last, now)) + framesOwed;
+        framesOwed = 0;
         last = now;
         if (paused) {
             due = stepsWanted;
@@ -293,18 +294,29 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
         }
         const Clock::time_point simStart = Clock::now();
         const double simCpuStart = processorSeconds();
-        for (int i = 0; i < due && !quit; ++i) {
+        int ran = 0;
+        while (ran < due && !quit) {
+            bool pictureDue = false;
             if (keys) {
                 keys->apply(sim, sim.time());
                 for (const std::string& name : keys->pictures())
                     pictures.push_back(name);
+                pictureDue = !keys->pictures().empty();
             }
             sim.frame();
             sim.throwPending();
-            ++report.frames;
+            ++ran;
             if (settings.endTime >= 0 && sim.time() >= settings.endTime - sim.step() * 1e-3)
                 quit = true;
+            // A picture of the key script shows the moment it was asked
+            // for: the frames still due run after the drawing.
+            if (pictureDue) {
+                framesOwed = due - ran;
+                break;
+            }
         }
+        report.frames += ran;
+        due = ran;
         const Clock::time_point simEnd = Clock::now();
         const double simCpuEnd = processorSeconds();
         report.simulationCpuSeconds += simCpuEnd - simCpuStart;
