@@ -34,13 +34,13 @@ namespace view {
     "    if (d > spotCone[i].z || d <= 0.0) continue;\n"                                                          \
     "    l /= d;\n"                                                                                               \
     "    float cone = smoothstep(spotCone[i].y, spotCone[i].x, dot(-l, spotDir[i]));\n"                           \
-    "    float att = 1.0 / max(spotAtt[i].x + spotAtt[i].y * d + spotAtt[i].z * d * d, 1.0);\n"                  \
+    "    float att = 1.0 / max(spotAtt[i].x + spotAtt[i].y * d + spotAtt[i].z * d * d, 1.0);\n"                   \
     "    c += albedo * spotColour[i] * (cone * att * max(dot(n, l), 0.0));\n"                                     \
     "  }\n"                                                                                                       \
     "  return c;\n"                                                                                               \
     "}\n"                                                                                                         \
     "vec3 haze(vec3 c, vec3 p) {\n"                                                                               \
-    "  return pow(mix(fogColour, c, exp(-fogDensity * length(p))), vec3(1.0 / 2.2));\n"                          \
+    "  return pow(mix(fogColour, c, exp(-fogDensity * length(p))), vec3(1.0 / 2.2));\n"                           \
     "}\n"
 
 const char* const kMeshVertexShader = R"(#version 330 core
