@@ -75,8 +75,17 @@ struct WindowSystem {
 
     explicit WindowSystem(const WindowSettings& s) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            throw host::Error(std::string("corvane view: no display to open a window on (") + SDL_GetError() +
+            throw host::Error(std::string("no display to open a window on (") + SDL_GetError() +
                               "); `corvane run --film` draws without one");
+        // Without a display SDL falls back on drivers that show nothing: a
+        // window there could be neither seen nor closed. Only when asked for
+        // by name (SDL_VIDEODRIVER) are they taken.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+            SDL_Quit();
+            throw host::Error("no display to open a window on (set DISPLAY); `corvane run --film` "
+                              "draws without one");
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -118,7 +127,7 @@ struct WindowSystem {
         window = nullptr;
     }
     [[noreturn]] void fail(const char* what) {
-        std::string message = std::string("corvane view: ") + what + " (" + SDL_GetError() + ")";
+        std::string message = std::string(what) + " (" + SDL_GetError() + ")";
         close();
         throw host::Error(message);
     }
