@@ -174,7 +174,7 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
     };
 
     const Clock::time_point start = Clock::now();
-    Clock::time_point last = start, lastDrawn = start;
+    Clock::time_point last = start, lastDrawn = start, lastBehind = start - std::chrono::seconds(10);
     while (!quit) {
         std::vector<std::string> pictures; // to write once drawn
         // The panel's toolkit sees which keys are down once per drawing: a
@@ -349,7 +349,10 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
         status.framesPerSecond = fps.value;
         status.drawMs = drawMs.value;
         status.simulationMs = simulationMs.value;
-        status.behind = pacer.secondsDropped() > report.droppedSeconds;
+        // Behind real time: frames were let go within the last second.
+        if (pacer.secondsDropped() > report.droppedSeconds)
+            lastBehind = now;
+        status.behind = secondsBetween(lastBehind, now) < 1.0 && report.draws > 0;
         report.droppedSeconds = pacer.secondsDropped();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
