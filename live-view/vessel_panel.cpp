@@ -45,7 +45,7 @@ void vesselDetails(const host::Vessel& v) {
 
 void drawVesselPanel(const host::Simulation& sim, const ViewStatus& status) {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(330, 460), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(360, 460), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.75f);
     if (!ImGui::Begin("Simulation")) {
         ImGui::End();
@@ -53,8 +53,10 @@ void drawVesselPanel(const host::Simulation& sim, const ViewStatus& status) {
     }
     ImGui::Text("time %.2f s  x%g%s", sim.time(), status.warp, status.paused ? "  PAUSED" : "");
     ImGui::Text("camera %s  focus %s", status.camera, sim.focus() ? sim.focus()->name.c_str() : "none");
-    ImGui::Text("%.1f frames/s  draw %.1f ms  step %.2f ms%s", status.framesPerSecond, status.drawMs,
-                status.simulationMs, status.behind ? "  (behind real time)" : "");
+    ImGui::Text("%.1f frames/s  draw %.1f ms  step %.2f ms", status.framesPerSecond, status.drawMs,
+                status.simulationMs);
+    if (status.behind)
+        ImGui::TextColored(ImVec4(1.0f, 0.6f, 0.2f, 1.0f), "behind real time: the machine cannot keep up");
     if (!status.lastPicture.empty())
         ImGui::Text("picture: %s", status.lastPicture.c_str());
     if (ImGui::CollapsingHeader("keys")) {
