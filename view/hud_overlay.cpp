@@ -1,5 +1,6 @@
 #include "view/hud_overlay.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/hud/focus_hud.h"
@@ -49,7 +50,7 @@ std::vector<host::Op> statusLineOps(const std::string& text, int width, int heig
     return ops;
 }
 
-void HudOverlay::draw(host::Simulation& sim, int width, int height, bool hud) {
+void HudOverlay::draw(host::Simulation& sim, int width, int height, bool hud, GLuint program) {
     host::RecordingSketchpad pad;
     if (hud)
         host::recordFocusHud(sim, width, height, pad);
@@ -85,6 +86,19 @@ void HudOverlay::draw(host::Simulation& sim, int width, int height, bool hud) {
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                              pixels.data());
+                // Only the part drawn on is laid over the view.
+                left = width, top = height, right = 0, bottom = 0;
+                for (int y = 0; y < height; ++y) {
+                    const std::uint32_t* row = pixels.data() + static_cast<size_t>(y) * width;
+                    for (int x = 0; x < width; ++x)
+                        if (row[x] >> 24) {
+                            left = std::min(left, x);
+                            right = std::max(right, x + 1);
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y + 1);
+                        }
+                }
+                empty = right <= left;
             } else {
                 lastProblem = message;
                 empty = true;
@@ -93,8 +107,10 @@ void HudOverlay::draw(host::Simulation& sim, int width, int height, bool hud) {
     }
     if (empty)
         return;
+    glUniform4f(glGetUniformLocation(program, "area"), float(left) / width, float(top) / height,
+                float(right) / width, float(bottom) / height);
     glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 void HudOverlay::release() {

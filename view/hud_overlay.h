@@ -19,9 +19,9 @@ namespace view {
 class HudOverlay {
 public:
     // Records this frame's head-up display (when `hud` is true) and status
-    // line, repaints the texture when they changed, and lays it over the
-    // bound framebuffer with the bound overlay program.
-    void draw(host::Simulation& sim, int width, int height, bool hud);
+    // line, repaints the texture when they changed, and lays the part drawn
+    // on over the bound framebuffer with `program` (bound).
+    void draw(host::Simulation& sim, int width, int height, bool hud, GLuint program);
     void release();
     // The message of the last painting failure ("" when none).
     const std::string& problem() const { return lastProblem; }
@@ -30,6 +30,7 @@ private:
     std::vector<host::Op> shown; // what the texture holds
     int shownWidth = 0, shownHeight = 0;
     bool empty = true;
+    int left = 0, top = 0, right = 0, bottom = 0; // pixels: the part drawn on (right, bottom exclusive)
     GLuint texture = 0, vao = 0;
     std::vector<std::uint32_t> pixels;
     std::string lastProblem;

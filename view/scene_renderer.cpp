@@ -55,7 +55,9 @@ glm::vec3 toVec3(const glm::dvec3& v) {
 } // namespace
 
 struct SceneRenderer::Impl {
-    GLuint meshProgram = 0, terrainProgram = 0, skyProgram = 0, spriteProgram = 0, overlayProgram = 0;
+    // The lit programs by their number of spot lights, made when first needed.
+    GLuint meshPrograms[kMaxSpotLights + 1] = {}, terrainPrograms[kMaxSpotLights + 1] = {};
+    GLuint skyProgram = 0, spriteProgram = 0, overlayProgram = 0;
     GLuint terrainVao = 0, terrainVbo = 0, terrainEbo = 0, emptyVao = 0;
     TerrainGrid terrain;
     std::unordered_map<const host::Mesh*, GpuMesh> meshes;
@@ -64,6 +66,13 @@ struct SceneRenderer::Impl {
     HudOverlay hud;
 
     GpuMesh& upload(const host::Mesh& mesh);
+    GLuint lit(GLuint* programs, const char* vertexShader, const char* fragmentBody, size_t spots,
+               const char* name) {
+        if (!programs[spots])
+            programs[spots] =
+                linkProgram(vertexShader, litFragmentShader(fragmentBody, static_cast<int>(spots)), name);
+        return programs[spots];
+    }
     void setLighting(GLuint program, const SkyLight& sky, const glm::vec3& sunDir, const glm::vec3& up,
                      const std::vector<SpotChoice>& spots);
 };
@@ -127,9 +136,8 @@ void SceneRenderer::Impl::setLighting(GLuint program, const SkyLight& sky, const
     setUniform(program, "upDir", up);
     setUniform(program, "ambientSky", sky.ambientSky);
     setUniform(program, "ambientGround", sky.ambientGround);
-    setUniform(program, "fogColour", glm::pow(sky.horizon, glm::vec3(2.2f))); // linear
+    setUniform(program, "fogColour", sky.horizon * sky.horizon); // linear, for gamma 2
     setUniform(program, "fogDensity", sky.hazeDensity);
-    setUniform(program, "spotCount", static_cast<int>(spots.size()));
     for (size_t i = 0; i < spots.size(); ++i) {
         const std::string at = "[" + std::to_string(i) + "]";
         setUniform(program, ("spotPos" + at).c_str(), spots[i].position);
@@ -142,8 +150,6 @@ void SceneRenderer::Impl::setLighting(GLuint program, const SkyLight& sky, const
 
 SceneRenderer::SceneRenderer() : impl(new Impl) {
     Impl& m = *impl;
-    m.meshProgram = linkProgram(kMeshVertexShader, kMeshFragmentShader, "mesh");
-    m.terrainProgram = linkProgram(kTerrainVertexShader, kTerrainFragmentShader, "terrain");
     m.skyProgram = linkProgram(kSkyVertexShader, kSkyFragmentShader, "sky");
     m.spriteProgram = linkProgram(kSpriteVertexShader, kSpriteFragmentShader, "sprite");
     m.overlayProgram = linkProgram(kOverlayVertexShader, kOverlayFragmentShader, "overlay");
@@ -179,7 +185,11 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &m.terrainVao);
     glDeleteBuffers(1, &m.terrainVbo);
     glDeleteBuffers(1, &m.terrainEbo);
-    for (GLuint p : {m.meshProgram, m.terrainProgram, m.skyProgram, m.spriteProgram, m.overlayProgram})
+    for (int n = 0; n <= kMaxSpotLights; ++n) {
+        glDeleteProgram(m.meshPrograms[n]);
+        glDeleteProgram(m.terrainPrograms[n]);
+    }
+    for (GLuint p : {m.skyProgram, m.spriteProgram, m.overlayProgram})
         glDeleteProgram(p);
 }
 
@@ -242,20 +252,6 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Sky: at the far plane, behind everything.
-    glDepthMask(GL_FALSE);
-    glUseProgram(m.skyProgram);
-    setUniform(m.skyProgram, "worldFromClip", glm::inverse(clipFromWorld));
-    setUniform(m.skyProgram, "sunDir", sunDir);
-    setUniform(m.skyProgram, "upDir", up);
-    setUniform(m.skyProgram, "zenithColour", sky.zenith);
-    setUniform(m.skyProgram, "horizonColour", sky.horizon);
-    setUniform(m.skyProgram, "glowColour", sky.glow);
-    setUniform(m.skyProgram, "starLight", sky.stars);
-    glBindVertexArray(m.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
-
     // Terrain, its vertices relative to the grid's anchor.
     if (m.terrain.update(body, eye)) {
         glBindVertexArray(m.terrainVao);
@@ -266,22 +262,25 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
                      static_cast<GLsizeiptr>(m.terrain.indices().size() * sizeof(uint32_t)),
                      m.terrain.indices().data(), GL_STATIC_DRAW);
     }
-    glUseProgram(m.terrainProgram);
-    m.setLighting(m.terrainProgram, sky, sunDir, up, spots);
-    setUniform(m.terrainProgram, "clipFromWorld", clipFromWorld);
+    const GLuint terrainProgram =
+        m.lit(m.terrainPrograms, kTerrainVertexShader, kTerrainFragmentShader, spots.size(), "terrain");
+    glUseProgram(terrainProgram);
+    m.setLighting(terrainProgram, sky, sunDir, up, spots);
+    setUniform(terrainProgram, "clipFromWorld", clipFromWorld);
     glm::mat4 worldFromGrid(1.0f);
     worldFromGrid[3] = glm::vec4(toVec3(m.terrain.anchor() - eye), 1.0f);
-    setUniform(m.terrainProgram, "worldFromGrid", worldFromGrid);
+    setUniform(terrainProgram, "worldFromGrid", worldFromGrid);
     glBindVertexArray(m.terrainVao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.terrain.indices().size()), GL_UNSIGNED_INT, nullptr);
 
     // Vessels: one draw call per mesh group with its transform.
-    glUseProgram(m.meshProgram);
-    m.setLighting(m.meshProgram, sky, sunDir, up, spots);
-    setUniform(m.meshProgram, "clipFromWorld", clipFromWorld);
-    const GLint worldFromModel = glGetUniformLocation(m.meshProgram, "worldFromModel");
-    const GLint albedo = glGetUniformLocation(m.meshProgram, "albedo");
-    const GLint emissive = glGetUniformLocation(m.meshProgram, "emissive");
+    const GLuint meshProgram = m.lit(m.meshPrograms, kMeshVertexShader, kMeshFragmentShader, spots.size(), "mesh");
+    glUseProgram(meshProgram);
+    m.setLighting(meshProgram, sky, sunDir, up, spots);
+    setUniform(meshProgram, "clipFromWorld", clipFromWorld);
+    const GLint worldFromModel = glGetUniformLocation(meshProgram, "worldFromModel");
+    const GLint albedo = glGetUniformLocation(meshProgram, "albedo");
+    const GLint emissive = glGetUniformLocation(meshProgram, "emissive");
     const bool cockpit = camera.mode == CameraMode::Cockpit;
     for (size_t k = 0; k < vessels.size(); ++k) {
         const host::Vessel& v = *vessels[k];
@@ -289,11 +288,15 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
         glm::dmat4 vesselToEye(poses[k].rotation);
         vesselToEye[3] = glm::dvec4(poses[k].position - eye, 1.0);
         const glm::dvec3 eyeInVessel = glm::transpose(poses[k].rotation) * (eye - poses[k].position);
+        double lowest = 0; // m, vessel frame: the lowest point of its meshes
+        bool meshed = false;
         for (size_t mi = 0; mi < v.meshes.size(); ++mi) {
             const host::MeshSlot& slot = v.meshes[mi];
             if (!slot.mesh || !(slot.visibility & (inside ? kVisibleInCockpit : kVisibleOutside)))
                 continue;
             GpuMesh& g = m.upload(*slot.mesh);
+            lowest = meshed ? std::min(lowest, g.lowestY + slot.offset.y) : g.lowestY + slot.offset.y;
+            meshed = true;
             const std::vector<glm::dmat4> groups = groupTransforms(v, static_cast<unsigned>(mi), g.groups.size());
             glm::dmat4 offset(1.0);
             offset[3] = glm::dvec4(toGlm(slot.offset), 1.0);
@@ -319,18 +322,33 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
                                          reinterpret_cast<void*>(group.firstIndex * sizeof(WORD)),
                                          group.baseVertex);
             }
-            // A launch vehicle's engine: a flame under its lowest point.
-            if (v.exhausts.empty() && v.engines.main > 0 && mi == 0) {
-                const float level = static_cast<float>(std::min(v.engines.main, 1.0));
-                const float size = static_cast<float>(std::max(v.size, 1.0));
-                const glm::vec3 down = toVec3(-(poses[k].rotation[1]));
-                const glm::vec3 base = toVec3(poses[k].toBody(glm::dvec3(0.0, g.lowestY, 0.0)) - eye);
-                m.sprites.flame(base, down, kPlumeLengthPerSize * size * level, kPlumeWidthPerSize * size,
-                                glm::vec3(1.0f, 0.75f, 0.4f));
-                m.sprites.glow(base, 0.25f * size * level, glm::vec3(1.0f, 0.8f, 0.5f));
-            }
+        }
+        // A launch vehicle's engine: a flame under its lowest point.
+        if (v.exhausts.empty() && v.engines.main > 0) {
+            const float level = static_cast<float>(std::min(v.engines.main, 1.0));
+            const float size = static_cast<float>(std::max(v.size, 1.0));
+            const glm::vec3 down = toVec3(-(poses[k].rotation[1]));
+            const glm::vec3 base = toVec3(poses[k].toBody(glm::dvec3(0.0, lowest, 0.0)) - eye);
+            m.sprites.flame(base, down, kPlumeLengthPerSize * size * level, kPlumeWidthPerSize * size,
+                            glm::vec3(1.0f, 0.75f, 0.4f));
+            m.sprites.glow(base, 0.25f * size * level, glm::vec3(1.0f, 0.8f, 0.5f));
         }
     }
+
+    // Sky: at the far plane, drawn last of the solid things so that only
+    // the pixels nothing else covers pay for it.
+    glDepthMask(GL_FALSE);
+    glUseProgram(m.skyProgram);
+    setUniform(m.skyProgram, "worldFromClip", glm::inverse(clipFromWorld));
+    setUniform(m.skyProgram, "sunDir", sunDir);
+    setUniform(m.skyProgram, "upDir", up);
+    setUniform(m.skyProgram, "zenithColour", sky.zenith);
+    setUniform(m.skyProgram, "horizonColour", sky.horizon);
+    setUniform(m.skyProgram, "glowColour", sky.glow);
+    setUniform(m.skyProgram, "starLight", sky.stars);
+    glBindVertexArray(m.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 
     // Exhaust sprites, in proportion to their thrusters' levels (the lamps
     // of a tower are such sprites): a round glow when they are about as wide
@@ -357,7 +375,7 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
         }
     }
 
-    // Particle streams: puffs of vapour lit by the sky, or glowing sparks.
+    // Particle streams: puffs lit by the sky, or glowing by their own light.
     m.particles.advance(body, vessels, sim.time());
     const glm::vec3 vapour =
         glm::min(glm::vec3(0.9f, 0.92f, 0.95f) * (sky.ambientSky + sky.sunColour * 0.6f), glm::vec3(1.0f));
@@ -370,8 +388,9 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
             const glm::vec3 at = toVec3(q.position - eye);
             if (p.diffuse)
                 m.sprites.puff(at, radius, vapour, 0.35f * fade * static_cast<float>(p.opacity));
-            else
-                m.sprites.glow(at, radius, glm::vec3(1.0f, 0.7f, 0.35f) * (fade * static_cast<float>(p.opacity)));
+            else // vapour that shows by its own light, as a lit vent's plume at night
+                m.sprites.glow(at, radius,
+                               glm::vec3(0.75f, 0.78f, 0.85f) * (fade * static_cast<float>(p.opacity)));
         }
     }
 
@@ -387,7 +406,7 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
     glUseProgram(m.overlayProgram);
     setUniform(m.overlayProgram, "picture", 0);
     glActiveTexture(GL_TEXTURE0);
-    m.hud.draw(sim, width, height, hud);
+    m.hud.draw(sim, width, height, hud, m.overlayProgram);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

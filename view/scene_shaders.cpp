@@ -1,5 +1,7 @@
 #include "view/scene_shaders.h"
 
+#include <string>
+
 namespace view {
 
 // The light every lit surface takes: the sky's ambient light (more from
@@ -7,106 +9,123 @@ namespace view {
 // cones (full brightness inside the umbra's half angle, none outside the
 // penumbra's) and their attenuation 1 / (att0 + att1 d + att2 d^2), which
 // never makes a light brighter than its colour. Then the haze of the air,
-// thickening with distance towards the horizon's colour. Colours are linear
-// until the haze, which gamma-encodes them (2.2) for the picture.
+// thickening with distance towards the horizon's colour (`clear`: the part
+// of the light that gets through, from the vertex shader). Colours are
+// linear until the haze, which gamma-encodes them (gamma 2, a square root:
+// cheaper than 2.2 on a software rasteriser) for the picture.
 #define LIGHTING                                                                                                  \
     "uniform vec3 sunDir;\n"                                                                                      \
     "uniform vec3 sunColour;\n"                                                                                   \
     "uniform vec3 upDir;\n"                                                                                       \
     "uniform vec3 ambientSky;\n"                                                                                  \
     "uniform vec3 ambientGround;\n"                                                                               \
-    "uniform int spotCount;\n"                                                                                    \
-    "uniform vec3 spotPos[8];\n"                                                                                  \
-    "uniform vec3 spotDir[8];\n"                                                                                  \
-    "uniform vec3 spotColour[8];\n"                                                                               \
-    "uniform vec3 spotCone[8];\n" /* cos of inner half angle, cos of outer, range m */                            \
-    "uniform vec3 spotAtt[8];\n"                                                                                  \
     "uniform vec3 fogColour;\n"                                                                                   \
-    "uniform float fogDensity;\n"                                                                                 \
+    "#if SPOT_COUNT > 0\n"                                                                                        \
+    "uniform vec3 spotPos[SPOT_COUNT];\n"                                                                         \
+    "uniform vec3 spotDir[SPOT_COUNT];\n"                                                                         \
+    "uniform vec3 spotColour[SPOT_COUNT];\n"                                                                      \
+    "uniform vec3 spotCone[SPOT_COUNT];\n" /* cos of inner half angle, cos of outer, range m */                   \
+    "uniform vec3 spotAtt[SPOT_COUNT];\n"                                                                         \
+    "#endif\n"                                                                                                    \
     "vec3 shade(vec3 albedo, vec3 p, vec3 n) {\n"                                                                 \
     "  vec3 v = normalize(-p);\n"                                                                                 \
     "  if (dot(n, v) < 0.0) n = -n;\n"                                                                            \
     "  vec3 c = albedo * mix(ambientGround, ambientSky, 0.5 + 0.5 * dot(n, upDir));\n"                            \
     "  c += albedo * sunColour * max(dot(n, sunDir), 0.0);\n"                                                     \
-    "  for (int i = 0; i < spotCount; ++i) {\n"                                                                   \
+    "#if SPOT_COUNT > 0\n"                                                                                        \
+    "  for (int i = 0; i < SPOT_COUNT; ++i) {\n"                                                                  \
     "    vec3 l = spotPos[i] - p;\n"                                                                              \
     "    float d = length(l);\n"                                                                                  \
-    "    if (d > spotCone[i].z || d <= 0.0) continue;\n"                                                          \
-    "    l /= d;\n"                                                                                               \
-    "    float cone = smoothstep(spotCone[i].y, spotCone[i].x, dot(-l, spotDir[i]));\n"                           \
+    "    l /= max(d, 1e-3);\n"                                                                                    \
+    "    float cone = smoothstep(spotCone[i].y, spotCone[i].x, dot(-l, spotDir[i])) * step(d, spotCone[i].z);\n"  \
     "    float att = 1.0 / max(spotAtt[i].x + spotAtt[i].y * d + spotAtt[i].z * d * d, 1.0);\n"                   \
     "    c += albedo * spotColour[i] * (cone * att * max(dot(n, l), 0.0));\n"                                     \
     "  }\n"                                                                                                       \
+    "#endif\n"                                                                                                    \
     "  return c;\n"                                                                                               \
     "}\n"                                                                                                         \
-    "vec3 haze(vec3 c, vec3 p) {\n"                                                                               \
-    "  return pow(mix(fogColour, c, exp(-fogDensity * length(p))), vec3(1.0 / 2.2));\n"                           \
+    "vec3 haze(vec3 c, float clear) {\n"                                                                          \
+    "  return sqrt(mix(fogColour, c, clear));\n"                                                                  \
     "}\n"
 
 const char* const kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 uniform mat4 clipFromWorld;
 uniform mat4 worldFromModel;
+uniform float fogDensity; // 1/m
 out vec3 worldPos;
+out float clear;
 void main() {
   vec4 w = worldFromModel * vec4(position, 1.0);
   worldPos = w.xyz;
+  clear = exp(-fogDensity * length(w.xyz));
   gl_Position = clipFromWorld * w;
 }
 )";
 
 // Flat shading: the face's normal from the screen-space derivatives of the
 // position (the meshes carry no normals of their own).
-const char* const kMeshFragmentShader = "#version 330 core\n" LIGHTING R"(
+const char* const kMeshFragmentShader = LIGHTING R"(
 in vec3 worldPos;
+in float clear;
 uniform vec3 albedo;
 uniform vec3 emissive;
 out vec4 colour;
 void main() {
   vec3 n = normalize(cross(dFdx(worldPos), dFdy(worldPos)));
-  colour = vec4(haze(shade(albedo, worldPos, n) + emissive, worldPos), 1.0);
+  colour = vec4(haze(shade(albedo, worldPos, n) + emissive, clear), 1.0);
 }
 )";
 
+// Grass in patches of two scales (worked out per vertex), with faint lines
+// every 10 m that fade where they would be finer than a pixel.
 const char* const kTerrainVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 ground; // m, east and north on the ground, for its pattern
 uniform mat4 clipFromWorld;
 uniform mat4 worldFromGrid; // the grid's anchor from the eye
+uniform float fogDensity;   // 1/m
 out vec3 worldPos;
 out vec3 worldNormal;
 out vec2 groundPos;
-void main() {
-  worldPos = (worldFromGrid * vec4(position, 1.0)).xyz;
-  worldNormal = normal;
-  groundPos = ground;
-  gl_Position = clipFromWorld * vec4(worldPos, 1.0);
+out vec3 grass;
+out float clear;
+float hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
 }
-)";
-
-// Grass in patches of two scales, with faint lines every 10 m that fade
-// where they would be finer than a pixel.
-const char* const kTerrainFragmentShader = "#version 330 core\n" LIGHTING R"(
-in vec3 worldPos;
-in vec3 worldNormal;
-in vec2 groundPos;
-out vec4 colour;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   vec2 u = f * f * (3.0 - 2.0 * f);
   return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
 void main() {
-  float patches = 0.6 * noise(groundPos / 60.0) + 0.4 * noise(groundPos / 9.0);
-  vec3 albedo = mix(vec3(0.20, 0.33, 0.12), vec3(0.38, 0.45, 0.22), patches);
+  worldPos = (worldFromGrid * vec4(position, 1.0)).xyz;
+  worldNormal = normal;
+  groundPos = ground;
+  float patches = 0.6 * noise(ground / 60.0) + 0.4 * noise(ground / 9.0);
+  grass = mix(vec3(0.20, 0.33, 0.12), vec3(0.38, 0.45, 0.22), patches);
+  clear = exp(-fogDensity * length(worldPos));
+  gl_Position = clipFromWorld * vec4(worldPos, 1.0);
+}
+)";
+
+const char* const kTerrainFragmentShader = LIGHTING R"(
+in vec3 worldPos;
+in vec3 worldNormal;
+in vec2 groundPos;
+in vec3 grass;
+in float clear;
+out vec4 colour;
+void main() {
   vec2 cell = abs(fract(groundPos / 10.0 + 0.5) - 0.5) * 10.0;
   vec2 width = fwidth(groundPos);
   float fade = clamp(1.0 - max(width.x, width.y) / 2.0, 0.0, 1.0);
   float line = (1.0 - min(smoothstep(0.0, 1.5 * width.x + 0.05, cell.x), smoothstep(0.0, 1.5 * width.y + 0.05, cell.y))) * fade;
-  albedo *= 1.0 - 0.25 * line;
-  colour = vec4(haze(shade(albedo, worldPos, normalize(worldNormal)), worldPos), 1.0);
+  vec3 albedo = grass * (1.0 - 0.25 * line);
+  colour = vec4(haze(shade(albedo, worldPos, normalize(worldNormal)), clear), 1.0);
 }
 )";
 
@@ -140,8 +159,10 @@ void main() {
   float toSun = max(dot(dir, sunDir), 0.0);
   c += glowColour * (pow(toSun, 6.0) * 0.5 * (1.0 - clamp(up * 3.0, 0.0, 1.0)));
   c += glowColour * smoothstep(0.9997, 0.9999, toSun) * 4.0;
-  vec3 cell = floor(dir * 400.0);
-  if (up > 0.0 && hash(cell) > 0.9985) c += vec3(0.8) * starLight * hash(cell + 1.0);
+  if (starLight > 0.0 && up > 0.0) {
+    vec3 cell = floor(dir * 400.0);
+    if (hash(cell) > 0.9985) c += vec3(0.8) * starLight * hash(cell + 1.0);
+  }
   colour = vec4(c, 1.0);
 }
 )";
@@ -183,12 +204,15 @@ void main() {
 }
 )";
 
+// The part of the picture the head-up display drew on, as two triangles.
 const char* const kOverlayVertexShader = R"(#version 330 core
+uniform vec4 area; // left, top, right, bottom: 0..1 of the picture from its top left
 out vec2 uv;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  uv = vec2(0.5 * p.x + 0.5, 0.5 - 0.5 * p.y); // the picture's top row first
-  gl_Position = vec4(p, 0.0, 1.0);
+  int i = gl_VertexID;
+  vec2 corner = vec2((i == 1 || i == 2 || i == 4) ? 1.0 : 0.0, (i == 2 || i == 4 || i == 5) ? 1.0 : 0.0);
+  uv = mix(area.xy, area.zw, corner);
+  gl_Position = vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, 0.0, 1.0);
 }
 )";
 
@@ -198,5 +222,9 @@ uniform sampler2D picture;
 out vec4 colour;
 void main() { colour = texture(picture, uv); }
 )";
+
+std::string litFragmentShader(const char* body, int spotLights) {
+    return "#version 330 core\n#define SPOT_COUNT " + std::to_string(spotLights) + "\n" + body;
+}
 
 } // namespace view

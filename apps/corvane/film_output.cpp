@@ -1,6 +1,7 @@
 #include "film_output.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 
 #include "host/error.h"
@@ -14,8 +15,9 @@
 
 namespace {
 
-constexpr double kOrbitSizes = 3.5;    // the film's orbit camera stays this many vessel sizes away ...
-constexpr double kOrbitNearest = 12.0; // ... and at least this many metres
+constexpr double kOrbitSizes = 3.5;      // the film's orbit camera stays this many vessel sizes away ...
+constexpr double kOrbitNearest = 12.0;   // ... at least this many metres
+constexpr double kOrbitFarthest = 120.0; // ... and at most this many
 
 bool parseSize(const std::string& text, unsigned& w, unsigned& h) {
     char tail = 0;
@@ -114,7 +116,7 @@ struct FilmOutput::Impl {
         view::OrbitControl orbit;
         const host::Vessel* focus = sim.focus();
         if (focus)
-            orbit.distance = std::max(kOrbitNearest, kOrbitSizes * focus->size);
+            orbit.distance = std::clamp(kOrbitSizes * focus->size, kOrbitNearest, kOrbitFarthest);
         if (groundFor != focus) {
             ground.placed = false; // a new focus: the ground camera goes near it
             groundFor = focus;

@@ -244,6 +244,34 @@ TEST_F(TowerScene, UmbilicalArmsSwingAwayAfterLiftOff) {
     EXPECT_NE(tower.animations[0].state, 1.0) << "the HT arm's progress left 1";
 }
 
+TEST_F(TowerScene, LaunchVehicleShowsItsFlameWhileItsEngineBurns) {
+    build("12");
+    host::Vessel& rocket = *sim().find("Rocket");
+    sim().setFocus(&rocket);
+    rocket.engines.main = 1.0;
+    step(1.5); // some 13 m up: the flame is in the air
+    struct Case {
+        double engine; // main engine level
+        bool flame;
+    };
+    const Case cases[] = {
+        // engine  flame
+        {1.0, true},
+        {0.0, false}, // the same moment with the engine cut
+    };
+    for (const Case& k : cases) {
+        rocket.engines.main = k.engine;
+        const view::ViewCamera c = camera(view::CameraMode::Orbit, {0.0, 0.1, 60.0});
+        const Image picture = render(c);
+        const glm::dvec2 below = pixelOf(c, rocket, {0.0, -4.0, 0.0}); // in the flame, under the rocket
+        const double luma = picture.luma(int(below.x), int(below.y));
+        if (k.flame)
+            EXPECT_GT(luma, 200.0) << "engine " << k.engine;
+        else
+            EXPECT_LT(luma, 160.0) << "engine " << k.engine;
+    }
+}
+
 TEST_F(TowerScene, NightIsDarkerThanDayAndTheLampsShowAtNight) {
     struct Lit {
         double mean;        // the picture's mean lightness, 0..255
