@@ -56,6 +56,18 @@ const char* cameraName(view::CameraMode mode) {
     }
 }
 
+} // namespace
+
+view::CameraMode cameraNamed(const std::string& name, view::CameraMode otherwise) {
+    if (name == "cockpit")
+        return view::CameraMode::Cockpit;
+    if (name == "orbit")
+        return view::CameraMode::Orbit;
+    return name == "ground" ? view::CameraMode::Ground : otherwise;
+}
+
+namespace {
+
 view::CameraMode nextCamera(view::CameraMode mode) {
     switch (mode) {
     case view::CameraMode::Cockpit:
@@ -159,6 +171,7 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
     view::CameraMode camera = settings.camera;
     bool panel = settings.panel, hud = true, paused = false, quit = false, dragging = false;
     int stepsWanted = 0, pictureCount = 0, framesOwed = 0;
+    bool scriptApplied = false; // the key script is applied for the next frame already
     std::string typing, shownTitle;
     std::deque<SDL_Event> carried; // events left for the next drawing
     ViewStatus status;
@@ -176,7 +189,8 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start, lastDrawn = start, lastBehind = start - std::chrono::seconds(10);
     while (!quit) {
-        std::vector<std::string> pictures; // to write once drawn
+        std::vector<std::string> pictures;                       // F8's, to write once drawn
+        std::vector<host::KeyScript::SnapshotRequest> snapshots; // the key script's, likewise
         // The panel's toolkit sees which keys are down once per drawing: a
         // key that goes down and up between two drawings (Enter typed
         // quickly) would pass it by. Its going up waits for the next drawing.
@@ -305,25 +319,35 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
         const double simCpuStart = processorSeconds();
         int ran = 0;
         while (ran < due && !quit) {
-            bool pictureDue = false;
-            if (keys) {
+            if (keys && !scriptApplied) {
                 keys->apply(sim, sim.time());
-                for (const std::string& name : keys->pictures())
-                    pictures.push_back(name);
-                pictureDue = !keys->pictures().empty();
+                // As in a run: the head-up display pictures and the
+                // snapshots show the moment before the frame. A snapshot
+                // is drawn before the frame runs, the frames still due
+                // after it.
+                for (const std::string& name : keys->pictures()) {
+                    std::string error, path = picturePath(settings.picturesDir, name);
+                    if (!settings.hudPicture)
+                        sim.warn(path + ": this build cannot paint head-up display pictures");
+                    else if (settings.hudPicture(sim, path, &error))
+                        status.lastPicture = path;
+                    else
+                        sim.warn(path + ": " + error);
+                }
+                if (!keys->snapshots().empty()) {
+                    snapshots = keys->snapshots();
+                    scriptApplied = true;
+                    break;
+                }
             }
+            scriptApplied = false;
             sim.frame();
             sim.throwPending();
             ++ran;
             if (settings.endTime >= 0 && sim.time() >= settings.endTime - sim.step() * 1e-3)
                 quit = true;
-            // A picture of the key script shows the moment it was asked
-            // for: the frames still due run after the drawing.
-            if (pictureDue) {
-                framesOwed = due - ran;
-                break;
-            }
         }
+        framesOwed = quit ? 0 : due - ran;
         report.frames += ran;
         due = ran;
         const Clock::time_point simEnd = Clock::now();
@@ -338,9 +362,12 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
         int w = 1, h = 1;
         SDL_GL_GetDrawableSize(system.window, &w, &h);
         glViewport(0, 0, w, h);
-        const view::ViewCamera cam =
-            view::cameraFor(sim, camera, orbit, static_cast<double>(w) / std::max(1, h), &ground);
-        renderer.draw(sim, cam, w, h, hud);
+        const double aspect = static_cast<double>(w) / std::max(1, h);
+        for (const host::KeyScript::SnapshotRequest& r : snapshots) {
+            renderer.draw(sim, view::cameraFor(sim, cameraNamed(r.camera, camera), orbit, aspect), w, h, true);
+            writePicture(picturePath(settings.picturesDir, r.file), w, h);
+        }
+        renderer.draw(sim, view::cameraFor(sim, camera, orbit, aspect, &ground), w, h, hud);
         for (const std::string& name : pictures)
             writePicture(picturePath(settings.picturesDir, name), w, h);
         status.paused = paused;

@@ -2,6 +2,7 @@
 // window, driven from the keyboard, with its panel. See docs/view.md.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "view/view_camera.h"
@@ -20,7 +21,13 @@ struct WindowSettings {
     double endTime = -1;           // s of simulation time after which the window closes; < 0: never
     std::string picturesDir = "."; // where F8 and the key script's pictures go
     std::string title = "corvane view";
+    // Paints the focus vessel's head-up display into a PNG file, for the key
+    // script's `picture` action (as `corvane run` does); null: not possible.
+    std::function<bool(host::Simulation&, const std::string& path, std::string* error)> hudPicture;
 };
+
+// The camera of a name ("cockpit", "orbit", "ground"), else `otherwise`.
+view::CameraMode cameraNamed(const std::string& name, view::CameraMode otherwise);
 
 // What the window measured, for the speed report.
 struct WindowReport {

@@ -11,6 +11,7 @@
 #include "host/error.h"
 #include "host/key_script.h"
 #include "host/simulation.h"
+#include "hud_picture.h"
 #include "scenario_files.h"
 #ifdef CORVANE_LIVE_VIEW
 #include "live-view/live_window.h"
@@ -56,12 +57,6 @@ int viewScenario(const ViewSettings&, const std::string&) {
 #else
 
 namespace {
-
-view::CameraMode cameraMode(const std::string& name) {
-    if (name == "cockpit")
-        return view::CameraMode::Cockpit;
-    return name == "ground" ? view::CameraMode::Ground : view::CameraMode::Orbit;
-}
 
 void printSpeed(const liveview::WindowReport& r, const host::Simulation& sim) {
     const double draws = r.draws > 0 ? static_cast<double>(r.draws) : 1.0;
@@ -114,10 +109,11 @@ int viewScenario(const ViewSettings& s, const std::string& exeDir) {
         liveview::WindowSettings window;
         window.width = static_cast<int>(w);
         window.height = static_cast<int>(h);
-        window.camera = cameraMode(s.camera);
+        window.camera = liveview::cameraNamed(s.camera, view::CameraMode::Orbit);
         window.panel = !s.noPanel;
         window.endTime = s.time;
         window.picturesDir = s.picturesDir;
+        window.hudPicture = captureHudPicture;
         window.title =
             "corvane view: " + (scenario.description.empty() ? nameOf(s.scenario) : scenario.description);
         const liveview::WindowReport report = liveview::runWindow(sim, keys.get(), window);
