@@ -315,8 +315,7 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
             due = stepsWanted;
             stepsWanted = 0;
         }
-        const Clock::time_point simStart = Clock::now();
-        const double simCpuStart = processorSeconds();
+        double frameTime = 0, frameCpuTime = 0; // s, in the frames run now
         int ran = 0;
         while (ran < due && !quit) {
             if (keys && !scriptApplied) {
@@ -341,7 +340,12 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
                 }
             }
             scriptApplied = false;
+            // The simulation's own cost: the frame alone, not the pictures.
+            const Clock::time_point frameStart = Clock::now();
+            const double frameCpuStart = processorSeconds();
             sim.frame();
+            frameTime += secondsBetween(frameStart, Clock::now());
+            frameCpuTime += processorSeconds() - frameCpuStart;
             sim.throwPending();
             ++ran;
             if (settings.endTime >= 0 && sim.time() >= settings.endTime - sim.step() * 1e-3)
@@ -349,14 +353,12 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
         }
         framesOwed = quit ? 0 : due - ran;
         report.frames += ran;
-        due = ran;
-        const Clock::time_point simEnd = Clock::now();
-        const double simCpuEnd = processorSeconds();
-        report.simulationCpuSeconds += simCpuEnd - simCpuStart;
-        if (due > 0) {
-            report.simulationSeconds += secondsBetween(simStart, simEnd);
-            simulationMs.add(1000.0 * secondsBetween(simStart, simEnd) / due);
-        }
+        const Clock::time_point drawStart = Clock::now();
+        const double drawCpuStart = processorSeconds();
+        report.simulationSeconds += frameTime;
+        report.simulationCpuSeconds += frameCpuTime;
+        if (ran > 0)
+            simulationMs.add(1000.0 * frameTime / ran);
 
         // The drawing.
         int w = 1, h = 1;
@@ -400,9 +402,9 @@ WindowReport runWindow(host::Simulation& sim, host::KeyScript* keys, const Windo
             shownTitle = title;
         }
         const Clock::time_point drawn = Clock::now();
-        report.drawSeconds += secondsBetween(simEnd, drawn);
-        report.drawCpuSeconds += processorSeconds() - simCpuEnd;
-        drawMs.add(1000.0 * secondsBetween(simEnd, drawn));
+        report.drawSeconds += secondsBetween(drawStart, drawn);
+        report.drawCpuSeconds += processorSeconds() - drawCpuStart;
+        drawMs.add(1000.0 * secondsBetween(drawStart, drawn));
         if (report.draws > 0)
             fps.add(1.0 / std::max(1e-6, secondsBetween(lastDrawn, drawn)));
         lastDrawn = drawn;

@@ -34,8 +34,8 @@ struct WindowReport {
     long draws = 0;                  // pictures drawn
     long frames = 0;                 // simulation frames run
     double realSeconds = 0;          // s of real time from the first drawing to the last
-    double drawSeconds = 0;          // s of real time spent drawing (scene, head-up display, panel)
-    double simulationSeconds = 0;    // s of real time spent in simulation frames
+    double drawSeconds = 0;          // s of real time spent drawing (scene, head-up display, panel, pictures)
+    double simulationSeconds = 0;    // s of real time spent in simulation frames (the frames alone)
     double drawCpuSeconds = 0;       // s of processor time (every thread of the process) spent drawing
     double simulationCpuSeconds = 0; // s of processor time spent in simulation frames
     double droppedSeconds = 0;       // s of real time let go while the simulation could not keep up
