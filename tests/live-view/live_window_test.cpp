@@ -205,4 +205,39 @@ TEST_F(LiveWindowTest, KeysDriveTheFocusCarMoveTheFocusAndAnswerTheInputBox) {
     EXPECT_GT(std::hypot(east, north), 1.0) << "the car did not move: " << pos[1] << " " << pos[2];
 }
 
+// Without a display the window is refused at once with a message (no
+// window that nobody could see or close), and bad options before anything
+// is opened.
+TEST(LiveWindowRefusals, NoDisplayOrBadOptionsEndWithAMessage) {
+    struct Case {
+        const char* options;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        // options                     status  message
+        {"", 1, "no display to open a window on"},
+        {"--size 10x10", 2, "--size: expected WxH"},
+        {"--size 800", 2, "--size: expected WxH"},
+        {"--camera sideways", 2, "--camera"},
+        {"--warp 0", 2, "--warp"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout " +
+                                    std::to_string(kTimeout) + " '" CORVANE_BINARY_DIR "/corvane' view '" +
+                                    CORVANE_SOURCE_DIR "/examples/Scenarios/demo.scn' --log /dev/null " +
+                                    c.options + " 2>&1";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[256];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        const int s = pclose(p);
+        EXPECT_EQ(WIFEXITED(s) ? WEXITSTATUS(s) : -1, c.status) << c.options << "\n" << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.options << "\n" << out;
+    }
+}
+
 } // namespace
