@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <unordered_map>
 
 #include "host/simulation.h"
@@ -243,7 +244,14 @@ void SceneRenderer::draw(host::Simulation& sim, const ViewCamera& camera, int wi
     if (spots.size() > static_cast<size_t>(kMaxSpotLights))
         spots.resize(kMaxSpotLights);
 
+    // Whatever other drawing in the same context left set (a user
+    // interface's scissor box, say) is put back to what the scene expects.
     glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -14,7 +14,7 @@ namespace {
 constexpr double kEyeAboveGround = 1.7;     // m: the lowest an outside eye goes above the ground
 constexpr double kGroundSpotDistance = 3.0; // vessel sizes from the vessel to the ground camera
 constexpr double kGroundSpotMinimum = 30.0; // m, the least distance of the ground camera
-constexpr double kGroundFramedSizes = 2.5;  // vessel sizes the ground camera's picture is high
+constexpr double kGroundFramedSizes = 5.0;  // vessel sizes the ground camera's picture is high
 constexpr double kGroundFovMin = 0.05;      // rad, the ground camera's narrowest field of view
 constexpr double kGroundFovMax = 0.9;       // rad, its widest
 constexpr double kOutsideFov = 0.8;         // rad, the orbit camera's vertical field of view

@@ -53,11 +53,11 @@ void addFilmOptions(CLI::App& run, FilmSettings& film) {
         ->check(CLI::Range(1.0, 240.0));
 }
 
-void filmViewport(const FilmSettings& film, unsigned& width, unsigned& height) {
+void applyFilmSize(const FilmSettings& film, host::Options& options) {
     unsigned w, h;
     if (!film.size.empty() && parseSize(film.size, w, h)) {
-        width = w;
-        height = h;
+        options.viewportWidth = w;
+        options.viewportHeight = h;
     }
 }
 

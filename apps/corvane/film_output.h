@@ -10,7 +10,8 @@ class App;
 }
 namespace host {
 class Simulation;
-}
+struct Options;
+} // namespace host
 
 struct FilmSettings {
     std::string path;             // FILE.mp4; "" for no film
@@ -45,5 +46,5 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// The viewport's size (pixels) as --film-size sets it; unchanged without.
-void filmViewport(const FilmSettings& film, unsigned& width, unsigned& height);
+// Sets the viewport's size (pixels) to --film-size, when it is given.
+void applyFilmSize(const FilmSettings& film, host::Options& options);

@@ -173,7 +173,7 @@ int runScenario(const RunSettings& s, const std::string& exeDir) {
         options.logPath = s.logPath;
         options.viewportWidth = s.viewportWidth;
         options.viewportHeight = s.viewportHeight;
-        filmViewport(s.film, options.viewportWidth, options.viewportHeight);
+        applyFilmSize(s.film, options);
         Files files;
         files.journal = openOutput(s.journalPath, "journal");
         files.trace = openOutput(s.tracePath, "trace");
