@@ -330,7 +330,9 @@ void Simulation::setKey(int scanCode, bool down) {
 }
 
 void Simulation::queueKey(DWORD key, bool down) {
-    keyQueue.push_back(KeyEvent{key, down});
+    KeyEvent e{key, down, {}};
+    std::copy(keys, keys + 256, e.state);
+    keyQueue.push_back(e);
 }
 
 bool Simulation::typeIntoInputBox(const std::string& text) {
@@ -386,7 +388,7 @@ void Simulation::frame() {
             std::copy(keys, keys + 256, state);
             cb->clbkConsumeDirectKey(state);
             for (const KeyEvent& e : keyQueue) {
-                std::copy(keys, keys + 256, state);
+                std::copy(e.state, e.state + 256, state);
                 int consumed = cb->clbkConsumeBufferedKey(e.key, e.down, state);
                 if (recording())
                     record(focusVessel, "clbkConsumeBufferedKey",

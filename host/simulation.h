@@ -144,13 +144,16 @@ public:
     double time() const { return simTime; }
     double step() const { return options.dt * options.warp; }
     const Options& settings() const { return options; }
+    // Time acceleration from the next frame on (the live view's keys); > 0.
+    void setWarp(double warp) { options.warp = warp; }
 
     // --- Keyboard (of the focus vessel) ---------------------------------
     // Holds or releases a key of the direct key state.
     void setKey(int scanCode, bool down);
     const char* keyState() const { return keys; }
     // Queues a key event for the focus vessel's clbkConsumeBufferedKey, with
-    // the current key state plus the given modifiers held.
+    // the key state as it is now: a Ctrl+R typed and let go between two
+    // frames still reaches the vessel with Ctrl held.
     void queueKey(DWORD key, bool down = true);
     void setFocus(Vessel* vessel);
     // The physical keyboard, by Windows virtual key code, as the platform's
@@ -258,6 +261,7 @@ private:
     struct KeyEvent {
         DWORD key;
         bool down;
+        char state[256]; // the key state when the key went down or up
     };
     std::vector<KeyEvent> keyQueue;
     std::string pendingError;

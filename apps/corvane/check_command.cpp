@@ -12,6 +12,7 @@
 #include "host/config_file.h"
 #include "host/error.h"
 #include "host/module_library.h"
+#include "scenario_files.h"
 
 namespace {
 

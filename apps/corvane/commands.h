@@ -30,13 +30,8 @@ struct RunSettings {
     // The settings named on the command line ("--time", "--keys", "--labels",
     // "--pictures", "--log"): the scenario's own RUN_ lines give the rest.
     std::set<std::string> given;
-    FilmSettings film;                 // the 3D view filmed offscreen
+    FilmSettings film; // the 3D view filmed offscreen
 };
-
-// The folder of the module libraries: `given` when set, else ROOT/Modules,
-// the Modules folder next to the command or the installed one, whichever
-// exists first.
-std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir);
 
 // Each returns the process exit status: 0 success, 1 bad input.
 int runScenario(const RunSettings& settings, const std::string& executableDir);

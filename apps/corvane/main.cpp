@@ -12,6 +12,7 @@
 #if !defined(_WIN32)
 #include "check_command.h"
 #endif
+#include "view_command.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -144,6 +145,9 @@ int main(int argc, char** argv) {
     CLI::App* checkCmd = addCheckCommand(app, check);
 #endif
 
+    ViewSettings view;
+    CLI::App* viewCmd = addViewCommand(app, view);
+
     // A first word that is no option must be a subcommand.
     if (argc > 1 && argv[1][0] != '-') {
         std::string names;
@@ -188,5 +192,7 @@ int main(int argc, char** argv) {
     if (*checkCmd)
         return runCheckCommand(check, executableDir());
 #endif
+    if (*viewCmd)
+        return viewScenario(view, executableDir());
     return listModules(root, modulesDir, executableDir());
 }

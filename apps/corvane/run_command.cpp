@@ -22,53 +22,16 @@
 #include "host/trace.h"
 #include "hud_capture.h"
 #include "hud_picture.h"
+#include "scenario_files.h"
 #include "track_map.h"
 
 namespace {
-
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string parentOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A file of the run's output folder: a relative name goes into it.
 std::string inFolder(const std::string& dir, const std::string& name) {
     if (name.empty() || name[0] == '/' || dir.empty() || dir == ".")
         return name;
     return dir + "/" + name;
-}
-
-// The installation tree of a scenario, found from the scenario's own place
-// wherever the command runs: the folder above its Scenarios/ folder, else
-// its own folder or the one above when it holds Config/, else the current
-// folder.
-std::string rootFor(const std::string& scenario) {
-    namespace fs = std::filesystem;
-    std::string folder = parentOf(scenario);
-    if (nameOf(folder) == "Scenarios")
-        return parentOf(folder);
-    std::error_code error;
-    fs::path absolute = fs::absolute(folder, error).lexically_normal();
-    if (!error && absolute.filename().empty())
-        absolute = absolute.parent_path(); // "x/Scenarios/" names "x/Scenarios"
-    if (!error && absolute.filename() == "Scenarios")
-        return folder == "." ? ".." : folder + "/..";
-    for (const std::string& candidate : {folder, folder + "/.."})
-        if (isDirectory(candidate + "/Config"))
-            return candidate;
-    return ".";
 }
 
 // The scenario's RUN_ lines fill in the settings the command line did not
@@ -86,19 +49,6 @@ RunSettings withScenarioSettings(RunSettings s, const host::RunDefaults& d) {
         s.logPath = inFolder(s.picturesDir, "corvane.log");
     return s;
 }
-} // namespace
-
-std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir) {
-    if (!given.empty())
-        return given;
-    for (const std::string& candidate :
-         {root + "/Modules", exeDir + "/Modules", exeDir + "/" CORVANE_MODULES_FROM_BINDIR})
-        if (isDirectory(candidate))
-            return candidate;
-    return root + "/Modules";
-}
-
-namespace {
 
 double degrees(double rad) {
     return rad * 180.0 / M_PI;
@@ -212,23 +162,6 @@ struct Files {
             std::fclose(trace);
     }
 };
-
-void saveScenario(const host::Simulation& sim, const std::string& path) {
-    std::string text = sim.save();
-    if (path == "-") {
-        std::fputs(text.c_str(), stdout);
-        return;
-    }
-    // Written beside the target and renamed, so a failure leaves no half file.
-    std::string temp = path + ".part";
-    FILE* f = std::fopen(temp.c_str(), "w");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = f && std::fclose(f) == 0 && ok;
-    if (!ok || !host::replaceFile(temp, path)) {
-        std::remove(temp.c_str());
-        throw host::Error(path + ": cannot write the scenario");
-    }
-}
 
 // The key script's snapshots of the 3D view due at this frame.
 void takeSnapshots(host::Simulation& sim, const host::KeyScript& keys, FilmOutput& film, const std::string& dir,

@@ -1,0 +1,23 @@
+// Where a scenario's installation tree and modules are, and saving the
+// running scenario: shared by the sub-commands that run scenarios.
+#pragma once
+
+#include <string>
+
+namespace host {
+class Simulation;
+}
+
+// The last part of a path.
+std::string nameOf(const std::string& path);
+// The installation tree of a scenario, found from the scenario's own place
+// wherever the command runs: the folder above its Scenarios/ folder, else
+// its own folder or the one above when it holds Config/, else the current
+// folder.
+std::string rootFor(const std::string& scenario);
+// The modules folder: the one given, else ROOT/Modules, else next to the
+// command, else in its installation tree.
+std::string modulesFor(const std::string& root, const std::string& given, const std::string& exeDir);
+// Writes the running simulation's scenario to path ("-": standard output);
+// throws host::Error, leaving no half-written file.
+void saveScenario(const host::Simulation& sim, const std::string& path);
