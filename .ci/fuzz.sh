@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzing: builds the fuzz targets of fuzz/ with clang (libFuzzer,
-# AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz/, then
+# AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz/ (or FUZZ_BUILD), then
 #   1. replays every seed (fuzz/corpus/<target>/) and every past finding
 #      (fuzz/findings/<target>/) once: a fixed regression gate, the same
 #      inputs on every run;
@@ -12,14 +12,16 @@
 #   FUZZ_SECONDS   seconds of fuzzing per target (default 8; 0: replay only)
 #   FUZZ_TARGETS   targets to run, separated by blanks (default: all)
 #   FUZZ_JOBS      build jobs (default: nproc)
+#   FUZZ_BUILD     build folder (default: build-fuzz)
 #
-# Findings are kept in build-fuzz/findings/<target>/ with their logs; the
-# log names the command that reproduces each one.
+# Findings are kept in <build folder>/findings/<target>/ with their logs;
+# the log names the command that reproduces each one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-8}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
+build="${FUZZ_BUILD:-build-fuzz}"
 
 scripts/install-deps.sh
 scripts/install-packages.sh clang libclang-rt-14-dev
@@ -29,12 +31,12 @@ link="-fsanitize=address,undefined"
 echo "== building the fuzz targets (clang)"
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_SHARED_LINKER_FLAGS="$link" -DCMAKE_MODULE_LINKER_FLAGS="$link" -DCMAKE_EXE_LINKER_FLAGS="$link" \
   >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_all >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzz_all >/dev/null
 
 all=()
 for f in fuzz/corpus/*/; do all+=("$(basename "$f")"); done
@@ -48,7 +50,7 @@ common=(-timeout=20 -rss_limit_mb=2048)
 
 failed=0
 passed=0
-rm -rf build-fuzz/findings
+rm -rf "$build/findings"
 # A failed run: its log's findings, and the command that reproduces each.
 report() { # target log input...
   local t="$1" log="$2"
@@ -56,20 +58,20 @@ report() { # target log input...
   echo "fuzz $t: FINDING (log: $log)"
   grep -E 'ERROR|FINDING|runtime error|SUMMARY|deadly' "$log" | head -10 || true
   for input in "$@"; do
-    echo "  reproduce: build-fuzz/fuzz/fuzz_$t $input"
+    echo "  reproduce: $build/fuzz/fuzz_$t $input"
   done
   failed=$((failed + 1))
 }
 
 echo "== replaying the seeds and past findings"
 for t in "${targets[@]}"; do
-  bin="build-fuzz/fuzz/fuzz_$t"
+  bin="$build/fuzz/fuzz_$t"
   if [ ! -x "$bin" ]; then
     echo "fuzz $t: no such target ($bin)"
     failed=$((failed + 1))
     continue
   fi
-  findings="build-fuzz/findings/$t"
+  findings="$build/findings/$t"
   mkdir -p "$findings"
   mapfile -t inputs < <(find "fuzz/corpus/$t" "fuzz/findings/$t" -type f 2>/dev/null | sort)
   log="$findings/replay.log"
@@ -87,10 +89,10 @@ done
 if [ "$seconds" -gt 0 ]; then
   echo "== fuzzing ${seconds} s per target"
   for t in "${targets[@]}"; do
-    bin="build-fuzz/fuzz/fuzz_$t"
+    bin="$build/fuzz/fuzz_$t"
     [ -x "$bin" ] || continue
-    work="build-fuzz/work/$t"
-    findings="build-fuzz/findings/$t"
+    work="$build/work/$t"
+    findings="$build/findings/$t"
     rm -rf "$work"
     mkdir -p "$work" "$findings"
     log="$findings/fuzz.log"
