@@ -49,6 +49,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 common=(-timeout=20 -rss_limit_mb=2048)
 
 failed=0
+replayed=0
 passed=0
 rm -rf "$build/findings"
 # A failed run: its log's findings, and the command that reproduces each.
@@ -79,6 +80,7 @@ for t in "${targets[@]}"; do
   # the input named last in the log.
   if "$bin" "${common[@]}" -close_fd_mask=3 "${inputs[@]}" >"$log" 2>&1; then
     echo "fuzz $t: replayed ${#inputs[@]} inputs"
+    replayed=$((replayed + 1))
   else
     last=$(grep -o '^Running: .*' "$log" | tail -1 | cut -c10-)
     cp "$last" "$findings/" 2>/dev/null || true
@@ -110,5 +112,5 @@ if [ "$seconds" -gt 0 ]; then
     fi
   done
 fi
-echo "fuzz: $passed passed, $failed failed"
+echo "fuzz: $replayed targets replayed, $passed fuzzed without a finding, $failed failed"
 [ "$failed" -eq 0 ]
