@@ -37,6 +37,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_SHARED_LINKER_FLAGS="$link" -DCMAKE_MODULE_LINKER_FLAGS="$link" -DCMAKE_EXE_LINKER_FLAGS="$link" \
   >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz_all >/dev/null
+built=$SECONDS
 
 all=()
 for f in fuzz/corpus/*/; do all+=("$(basename "$f")"); done
@@ -88,6 +89,7 @@ for t in "${targets[@]}"; do
   fi
 done
 
+replayedAt=$SECONDS
 if [ "$seconds" -gt 0 ]; then
   echo "== fuzzing ${seconds} s per target"
   for t in "${targets[@]}"; do
@@ -112,5 +114,6 @@ if [ "$seconds" -gt 0 ]; then
     fi
   done
 fi
+echo "fuzz stage: $SECONDS s (build $built s, replay $((replayedAt - built)) s, fuzzing $((SECONDS - replayedAt)) s)"
 echo "fuzz: $replayed targets replayed, $passed fuzzed without a finding, $failed failed"
 [ "$failed" -eq 0 ]
