@@ -21,7 +21,7 @@
 
 namespace host {
 
-static bool blank(char c) {
+bool blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 

@@ -6,8 +6,10 @@
 
 namespace host {
 
+// Whether c is a blank: space, tab, CR, LF, VT or FF.
+bool blank(char c);
 std::string trim(const std::string& s);
-// Splits at runs of blanks (spaces and tabs).
+// Splits at runs of blanks.
 std::vector<std::string> words(const std::string& s);
 // Whole-text conversions: false unless all of s is one finite number.
 bool parseDouble(const std::string& s, double& out);

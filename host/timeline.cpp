@@ -65,11 +65,14 @@ Labels Labels::parse(const std::string& text, const std::string& path) {
                         ": expected 'VESSEL anim|thruster|light INDEX NAME' with an index of 0 or more");
         e.vessel = w[0];
         e.kind = w[1];
-        // The name is the rest of the line after the index, blanks kept.
+        // The name is the rest of the line after the index, blanks kept. The
+        // words end at the same blanks as words() splits at.
         size_t at = 0;
         for (int word = 0; word < 3; ++word) {
-            at = line.find_first_not_of(" \t", at);
-            at = line.find_first_of(" \t", at);
+            while (at < line.size() && blank(line[at]))
+                ++at;
+            while (at < line.size() && !blank(line[at]))
+                ++at;
         }
         e.text = trim(line.substr(at));
         labels.entries.push_back(e);

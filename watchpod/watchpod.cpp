@@ -1,13 +1,12 @@
 #include "watchpod.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <strings.h>
 
 #include "guarded_vessel.h"
+#include "target_line.h"
 #include "tracking.h"
 
 namespace {
@@ -83,20 +82,10 @@ void Watchpod::clbkSaveState(FILEHANDLE scn) {
 void Watchpod::clbkLoadStateEx(FILEHANDLE scn, void* status) {
     char* line = nullptr;
     while (cvapiReadScenario_nextline(scn, line)) {
-        if (strncasecmp(line, "TARGET", 6) != 0) {
+        if (!watchpod::readTargetLine(line, targetName, kMaxName)) {
             ParseScenarioLineEx(line, status);
             continue;
         }
-        // The first word after the key, which may follow it without a
-        // blank ("TARGETProbe"); a line without one keeps the name.
-        const char* word = line + 6;
-        while (*word != '\0' && std::isspace(static_cast<unsigned char>(*word)))
-            ++word;
-        size_t n = 0;
-        while (word[n] != '\0' && !std::isspace(static_cast<unsigned char>(word[n])))
-            ++n;
-        if (n > 0)
-            copyName(targetName, word, n < size_t(kMaxName) ? n : size_t(kMaxName));
         // "Watchpod: Target Vessel Loaded-><name>", cut to 255 characters.
         static const char kPrefix[] = "Watchpod: Target Vessel Loaded->";
         char logLine[256];

@@ -28,6 +28,26 @@ TEST(Labels, ReadNamesAndNameTheirErrors) {
     EXPECT_EQ(labels.find("Tower", "anim", 0), "") << "another kind";
     EXPECT_EQ(labels.find("Gantry", "anim", 5), "") << "another index";
 
+    // The words end at any blank, as the host splits words everywhere: a
+    // name after another blank than space or tab is read, not thrown away
+    // as an internal error.
+    struct BlankCase {
+        const char* text;
+        const char* name;
+    } blankCases[] = {
+        // text                    name
+        {"Tower anim 1\v-\n", "-"},
+        {"Tower anim 1\f arm\n", "arm"},
+        {"Tower\vanim\f1\vleft\farm\n", "left\farm"},
+    };
+    for (const BlankCase& c : blankCases) {
+        try {
+            EXPECT_EQ(host::Labels::parse(c.text, "l.txt").find("Tower", "anim", 1), c.name) << c.text;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not read: " << c.text << ": " << e.what();
+        }
+    }
+
     const char* expected = "l.txt:1: expected 'VESSEL anim|thruster|light INDEX NAME' with an index of 0 or more";
     for (const char* bad :
          {"Gantry anim 6\n", "Gantry wheel 0 x\n", "Gantry anim -1 x\n", "Gantry anim one x\n"}) {
