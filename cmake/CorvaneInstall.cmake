@@ -67,6 +67,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/tests/package/outside-module/ DESTINATION 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/host-interface/ DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}
         FILES_MATCHING PATTERN "*.h")
 install(FILES ${CMAKE_SOURCE_DIR}/frame/module_frame.h ${CMAKE_SOURCE_DIR}/frame/guarded_vessel.h
+              ${CMAKE_SOURCE_DIR}/frame/library_entry.h ${CMAKE_SOURCE_DIR}/platform/linux/host_keyboard.h
               ${CMAKE_SOURCE_DIR}/platform/platform.h
         DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/corvane/frame)
 get_target_property(corvane_frame_sources module_frame SOURCES)

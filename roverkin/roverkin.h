@@ -127,6 +127,9 @@ private:
     double gravity = 0.0; // m/s^2
     char listenFrom[256] = {};
     bool listening = false;
+    // G and L held on the physical keyboard at this vehicle's previous
+    // remote poll.
+    bool remoteGHeld = false, remoteLHeld = false;
     int middleAxleCount = 0;
     ATTACHMENTHANDLE towAttachment = nullptr;
     VECTOR3 towingAttachmentPos{}; // m

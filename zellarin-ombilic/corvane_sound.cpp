@@ -100,12 +100,9 @@ int GuardedSoundOption3(int soundId, int option, int value) {
 void WriteSoundLog(const char* message, const char* detail) {
     if (corvaneSound.logCount > LastLogEntry)
         return;
-    // The header goes into a file this creates, and only then: "x" refuses
-    // an existing file, so a log that exists but cannot be read (which
-    // makes "r+" fail) is never emptied.
-    if (FILE* existing = std::fopen(CorvaneSoundLogFile, "r+")) {
-        std::fclose(existing);
-    } else if (FILE* created = std::fopen(CorvaneSoundLogFile, "w+x")) {
+    // The header goes into a file this creates, and only then: an existing
+    // log, readable or not, is never emptied and gets no second header.
+    if (FILE* created = platform::createNewFile(CorvaneSoundLogFile)) {
         // A header that does not fit costs the header; the entry is tried.
         std::fwrite(LogHeader, 1, sizeof LogHeader - 1, created);
         std::fclose(created);

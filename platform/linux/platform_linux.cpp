@@ -3,7 +3,12 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <unistd.h>
+
+#include "host_keyboard.h"
+#include "library_entry.h"
 
 namespace {
 
@@ -97,6 +102,18 @@ void* moduleExport(HINSTANCE module, const char* name) {
 
 short asyncKeyState(int virtualKey) {
     return cvhostAsyncKeyState(virtualKey);
+}
+
+std::FILE* createNewFile(const char* path) {
+    if (!path)
+        return nullptr;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "w");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 } // namespace platform

@@ -1,5 +1,5 @@
 // The umbilical tower's connection to the sound library, through the
-// stand-in host: with no library, with our stand-in CorvaneSound and with
+// stand-in host (the path without a library is in sound_log_test.cpp): with our stand-in CorvaneSound and with
 // its test variants (an entry missing, an id of 60), the connector's log
 // file, and the host's preloading of the library (scenario line PRELOAD,
 // `corvane run --preload`).
@@ -75,22 +75,6 @@ protected:
     std::unique_ptr<WorkingDirectory> here;
 };
 
-TEST_F(SoundTest, WithoutTheLibraryEachTowerLogsOneErr01AndRunsOn) {
-    host::Vessel& a = tower("A");
-    host::Vessel& b = tower("B");
-    EXPECT_EQ(soundId(a), -1);
-    EXPECT_EQ(soundId(b), -1);
-    EXPECT_EQ(log(), LogHeader + entry(NotLoaded) + entry(NotLoaded));
-    // The library lies in the modules folder, but the connector never loads it.
-    ASSERT_TRUE(fileExists(CORVANE_MODULE_DIR "/Plugin/CorvaneSound.so"));
-    EXPECT_FALSE(loaded("CorvaneSound.so"));
-    EXPECT_TRUE(sim().preloaded().empty());
-    // The tower works on: it vents from its first step (level 0.6).
-    step(0.1);
-    EXPECT_EQ(a.thrusters.at(0)->level, 0.6);
-    EXPECT_EQ(log(), LogHeader + entry(NotLoaded) + entry(NotLoaded)) << "post-creation only";
-}
-
 TEST_F(SoundTest, ConnectsThenReplacesStockSoundsTenAndElevenAndSwitchesOptionOneOff) {
     sim().preload(CVSOUND_FULL);
     host::Vessel& t = tower("T");
@@ -161,19 +145,6 @@ TEST_F(SoundTest, TheHundredAndSecondEntryAndLaterAreDropped) {
     for (int i = 0; i < 101; ++i)
         expected += entry(NotLoaded);
     EXPECT_EQ(log(), expected);
-}
-
-TEST_F(SoundTest, AnExistingLogKeepsItsContentAndGetsNoSecondHeader) {
-    const std::string before = std::string(LogHeader) + entry("ERR01= from an earlier run") + "notes\n";
-    writeFile(LogFile, before);
-    tower("T");
-    EXPECT_EQ(log(), before + entry(NotLoaded));
-
-    // Even a file that never had a header gets none.
-    endSimulation();
-    writeFile(LogFile, "notes\n");
-    tower("U");
-    EXPECT_EQ(log(), "notes\n" + entry(NotLoaded));
 }
 
 TEST_F(SoundTest, ALogThatCannotBeWrittenCostsOnlyTheEntry) {
