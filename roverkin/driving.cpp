@@ -12,22 +12,23 @@ constexpr double kDegree = kPi / 180.0; // rad per degree
 
 } // namespace
 
-Matrix3 operator*(const Matrix3& a, const Matrix3& b) {
-    Matrix3 p{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            p.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
-    return p;
+SinCos sinCos(double angle) {
+    return SinCos{std::sin(angle), std::cos(angle)};
 }
 
-Matrix3 RotationMatrix(double a, double b, double c) {
-    const double ca = std::cos(a), sa = std::sin(a);
-    const double cb = std::cos(b), sb = std::sin(b);
-    const double cc = std::cos(c), sc = std::sin(c);
-    const Matrix3 rx{{{1, 0, 0}, {0, ca, -sa}, {0, sa, ca}}};
-    const Matrix3 ry{{{cb, 0, sb}, {0, 1, 0}, {-sb, 0, cb}}};
-    const Matrix3 rz{{{cc, -sc, 0}, {sc, cc, 0}, {0, 0, 1}}};
-    return rx * ry * rz;
+SinCos directionOf(double y, double x) {
+    if (!std::isfinite(y) || !std::isfinite(x)) {
+        const double angle = std::atan2(y, x); // rad
+        return std::isfinite(angle) ? sinCos(angle) : SinCos{0.0, 1.0};
+    }
+    // Scaled by the larger part first, so that neither square overflows
+    // nor underflows.
+    const double scale = std::max(std::fabs(y), std::fabs(x));
+    if (scale == 0.0)
+        return std::signbit(x) ? SinCos{0.0, -1.0} : SinCos{0.0, 1.0};
+    const double ys = y / scale, xs = x / scale;
+    const double length = std::sqrt(ys * ys + xs * xs);
+    return SinCos{ys / length, xs / length};
 }
 
 double surfaceGravity(double mass, double radius) {
@@ -61,42 +62,100 @@ double wrapHeading(double heading) {
     return heading;
 }
 
-SurfacePoint surfaceOffset(double lng, double lat, double heading, double x, double z, double metresPerDegree) {
-    const double north = z * std::cos(heading) - x * std::sin(heading); // m
-    const double east = z * std::sin(heading) + x * std::cos(heading);  // m
-    const double cosLat = std::max(std::fabs(std::cos(lat)), kMinCosLatitude);
-    return SurfacePoint{lng + east / (metresPerDegree * cosLat) * kDegree,
-                        lat + north / metresPerDegree * kDegree};
+SurfacePoint surfaceOffset(double lng, double lat, SinCos heading, double cosLat, double x, double z,
+                           double metresPerDegree) {
+    const double north = z * heading.cos - x * heading.sin; // m
+    const double east = z * heading.sin + x * heading.cos;  // m
+    const double c = std::max(std::fabs(cosLat), kMinCosLatitude);
+    return SurfacePoint{lng + east / (metresPerDegree * c) * kDegree, lat + north / metresPerDegree * kDegree};
 }
 
-Attitude groundAttitude(double eR, double eL, double eB, double steeringPosition, const GroundGeometry& geometry) {
+Attitude groundAttitude(double eR, double eL, double eB, SinCos lean, const GroundGeometry& geometry) {
+    const SinCos level{0.0, 1.0};
     if (geometry.alwaysUpright)
-        return Attitude{0.0, 0.0};
+        return Attitude{level, level};
     const bool known = std::isfinite(eR) && std::isfinite(eL) && std::isfinite(eB);
-    Attitude a{0.0, 0.0};
+    Attitude a{level, level};
     if (geometry.isMotorcycle)
-        a.bank = -2.0 * steeringPosition * geometry.maxSteeringAngle;
+        a.bank = std::isfinite(lean.sin) && std::isfinite(lean.cos) ? SinCos{-lean.sin, lean.cos} : level;
     else if (known)
-        a.bank = std::atan2(eR - eL, 2.0 * geometry.frontAxlePos.x);
+        a.bank = directionOf(eR - eL, 2.0 * geometry.frontAxlePos.x);
     // The full axle distance, also when four-wheel steering halves the
     // wheelbase used for turning.
     if (known)
-        a.pitch = std::atan2((eR + eL) / 2.0 - eB, geometry.frontAxlePos.z - geometry.rearAxlePos.z);
-    if (!std::isfinite(a.bank))
-        a.bank = 0.0;
-    if (!std::isfinite(a.pitch))
-        a.pitch = 0.0;
+        a.pitch = directionOf((eR + eL) / 2.0 - eB, geometry.frontAxlePos.z - geometry.rearAxlePos.z);
     return a;
 }
 
-Matrix3 vesselRotation(double lng, double lat, double heading, double pitch, double bank) {
-    return RotationMatrix(0.0, kPi / 2.0 - lng, 0.0) * RotationMatrix(-lat, 0.0, 0.0) *
-           RotationMatrix(0.0, 0.0, heading + kPi) * RotationMatrix(kPi / 2.0 - pitch, 0.0, bank);
+Matrix3 vesselRotation(SinCos lng, SinCos lat, SinCos heading, SinCos pitch, SinCos bank) {
+    // P = Ry(pi/2 - lng) . Rx(-lat) . Rz(heading + pi), with
+    // cos(pi/2 - lng) = sin lng, sin(pi/2 - lng) = cos lng, sin(-lat) = -sin lat,
+    // cos(heading + pi) = -cos heading, sin(heading + pi) = -sin heading.
+    const double ca = lng.sin, sa = lng.cos;
+    const double cb = lat.cos, sb = -lat.sin;
+    const double cc = -heading.cos, sc = -heading.sin;
+    const double p[3][3] = {
+        {ca * cc + sa * sb * sc, -ca * sc + sa * sb * cc, sa * cb},
+        {cb * sc, cb * cc, -sb},
+        {-sa * cc + ca * sb * sc, sa * sc + ca * sb * cc, ca * cb},
+    };
+    // Q = Rx(pi/2 - pitch) . Rz(bank), with cos(pi/2 - pitch) = sin pitch,
+    // sin(pi/2 - pitch) = cos pitch.
+    const double cd = pitch.sin, sd = pitch.cos;
+    const double ce = bank.cos, se = bank.sin;
+    const double q[3][3] = {{ce, -se, 0.0}, {cd * se, cd * ce, -sd}, {sd * se, sd * ce, cd}};
+    Matrix3 r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = p[i][0] * q[0][j] + p[i][1] * q[1][j] + p[i][2] * q[2][j];
+    return r;
 }
 
 VECTOR3 orientationAngles(const Matrix3& r) {
     const double s = std::min(1.0, std::max(-1.0, r.m[0][2]));
     return VECTOR3{std::atan2(r.m[1][2], r.m[2][2]), -std::asin(s), std::atan2(r.m[0][1], r.m[0][0])};
+}
+
+DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context) {
+    DrivingResult out{in.lng, in.lat, in.heading, 0.0, in.heightFromGround, VECTOR3{}, in.moving || in.steering};
+
+    // 1. Heading.
+    if (in.steering && in.moving) {
+        out.turn = headingChange(in.steeringPosition, in.geometry.maxSteeringAngle, in.speed, in.dt, in.wheelbase,
+                                 in.geometry.isMotorcycle, in.gravity);
+        out.heading = wrapHeading(out.heading + out.turn);
+    }
+    const SinCos heading = sinCos(out.heading);
+
+    // 2. Position.
+    if (in.moving) {
+        const SurfacePoint p =
+            surfaceOffset(out.lng, out.lat, heading, std::cos(out.lat), 0.0, in.dt * in.speed, in.metresPerDegree);
+        out.lng = p.lng;
+        out.lat = p.lat;
+    }
+
+    // 3. Terrain under the front wheels and the middle of the rear axle.
+    const SinCos lat = sinCos(out.lat);
+    const VECTOR3 front = in.geometry.frontAxlePos; // m
+    const double samplesAt[3][2] = {{front.x, front.z}, {-front.x, front.z}, {0.0, in.geometry.rearAxlePos.z}};
+    double e[3]; // m: front right, front left, rear
+    for (int i = 0; i < 3; ++i) {
+        const SurfacePoint p = surfaceOffset(out.lng, out.lat, heading, lat.cos, samplesAt[i][0], samplesAt[i][1],
+                                             in.metresPerDegree);
+        e[i] = elevation(context, p.lng, p.lat);
+    }
+    const SinCos lean = in.geometry.isMotorcycle ? sinCos(2.0 * in.steeringPosition * in.geometry.maxSteeringAngle)
+                                                 : SinCos{0.0, 1.0};
+    const Attitude attitude = groundAttitude(e[0], e[1], e[2], lean, in.geometry);
+
+    // 4. Orientation and height.
+    if (out.write) {
+        out.arot = orientationAngles(vesselRotation(sinCos(out.lng), lat, heading, attitude.pitch, attitude.bank));
+        if (in.geometry.isMotorcycle)
+            out.height = lean.cos * in.heightFromGround;
+    }
+    return out;
 }
 
 } // namespace roverkin

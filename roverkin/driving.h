@@ -26,14 +26,19 @@ struct Matrix3 {
     double m[3][3];
 };
 
-Matrix3 operator*(const Matrix3& a, const Matrix3& b);
+// The sine and cosine of one angle, worked out once and used wherever the
+// step needs them.
+struct SinCos {
+    double sin, cos;
+};
 
-// Rx(a) . Ry(b) . Rz(c), with
-//   Rx(a) = rows (1, 0, 0), (0, cos a, -sin a), (0, sin a, cos a),
-//   Ry(b) = rows (cos b, 0, sin b), (0, 1, 0), (-sin b, 0, cos b),
-//   Rz(c) = rows (cos c, -sin c, 0), (sin c, cos c, 0), (0, 0, 1).
-// Angles in radians.
-Matrix3 RotationMatrix(double a, double b, double c);
+SinCos sinCos(double angle);
+
+// The sine and cosine of atan2(y, x) without the angle itself:
+// (y, x) / |(y, x)|. (0, 0) gives the angle 0 (pi for x = -0, as atan2);
+// a y or x that is not finite gives those of atan2(y, x), or of 0 when
+// that is not finite either.
+SinCos directionOf(double y, double x);
 
 // Local surface gravity, m/s^2, of a body of `mass` kg and `radius` m:
 // G M / r^2. 0 when the radius is not positive.
@@ -70,8 +75,9 @@ struct SurfacePoint {
 };
 
 // The point at vessel-frame offset (x right, z forward; metres) from a
-// vehicle at (lng, lat) heading `heading`, on a body with
-// `metresPerDegree` metres of surface per degree of arc.
+// vehicle at (lng, lat) heading `heading` (its sine and cosine), on a body
+// with `metresPerDegree` metres of surface per degree of arc; `cosLat` is
+// cos(lat).
 //
 // Locally the surface is a plane: the offset goes north by
 // z cos(heading) - x sin(heading) and east by z sin(heading) + x cos(heading)
@@ -79,11 +85,13 @@ struct SurfacePoint {
 // a metre east is 1 / (metresPerDegree cos lat) degrees of longitude,
 // since the parallel at latitude lat has a radius of R cos lat. |cos lat|
 // is taken as at least kMinCosLatitude.
-SurfacePoint surfaceOffset(double lng, double lat, double heading, double x, double z, double metresPerDegree);
+SurfacePoint surfaceOffset(double lng, double lat, SinCos heading, double cosLat, double x, double z,
+                           double metresPerDegree);
 
-// Pitch (rad, nose up positive) and bank (rad, right side up positive).
+// Pitch (nose up positive) and bank (right side up positive), by their
+// sines and cosines.
 struct Attitude {
-    double pitch, bank;
+    SinCos pitch, bank;
 };
 
 // What the vehicle needs to know to sit on the terrain.
@@ -97,19 +105,25 @@ struct GroundGeometry {
 
 // The vehicle's attitude from three terrain heights (m): eR under the
 // front-right wheel, eL under the front-left wheel and eB under the middle
-// of the rear axle.
+// of the rear axle; `lean` is the sine and cosine of the motorcycle's lean,
+// 2 steeringPosition maxSteeringAngle.
 //  - alwaysUpright: level, whatever the terrain or the lean;
 //  - a car banks by atan2(eR - eL, track width); a motorcycle leans into
-//    its turn by the steering angle, -2 steeringPosition maxSteeringAngle;
+//    its turn by the steering angle: its bank is -lean;
 //  - both pitch by atan2(mean front height - eB, axle distance).
 // A height that is not finite (the host could not say) counts as level
 // ground for that step: the terrain's pitch and bank are then 0, so the
 // vehicle's state is never handed a NaN.
-Attitude groundAttitude(double eR, double eL, double eB, double steeringPosition, const GroundGeometry& geometry);
+Attitude groundAttitude(double eR, double eL, double eB, SinCos lean, const GroundGeometry& geometry);
 
 // The vessel's rotation relative to the body for a vehicle at (lng, lat)
-// with `heading`, `pitch` and `bank` (all rad):
-//   Ry(pi/2 - lng) . Rx(-lat) . Rz(heading + pi) . Rx(pi/2 - pitch) . Rz(bank).
+// with `heading`, `pitch` and `bank` (each by its sine and cosine):
+//   Ry(pi/2 - lng) . Rx(-lat) . Rz(heading + pi) . Rx(pi/2 - pitch) . Rz(bank),
+// with Rx(a) = rows (1, 0, 0), (0, cos a, -sin a), (0, sin a, cos a),
+//      Ry(b) = rows (cos b, 0, sin b), (0, 1, 0), (-sin b, 0, cos b),
+//      Rz(c) = rows (cos c, -sin c, 0), (sin c, cos c, 0), (0, 0, 1),
+// multiplied out in closed form (cos(pi/2 - x) = sin x, cos(x + pi) = -cos x
+// and so on), so that no angle needs more than its one sine and cosine.
 // Its columns are the vessel's x (right), y (up) and z (forward) axes in
 // the body frame, in which a surface point at (lng, lat) lies in the
 // direction (cos lat cos lng, sin lat, cos lat sin lng): read right to
@@ -117,12 +131,47 @@ Attitude groundAttitude(double eR, double eL, double eB, double steeringPosition
 // stand the vessel up on a surface whose normal is z and turn it to face
 // north, Rz(heading) turns it about the normal, and Rx(-lat), Ry(pi/2 - lng)
 // carry that surface point from (0, 0, 1) to (lng, lat).
-Matrix3 vesselRotation(double lng, double lat, double heading, double pitch, double bank);
+Matrix3 vesselRotation(SinCos lng, SinCos lat, SinCos heading, SinCos pitch, SinCos bank);
 
 // The host's orientation angles of a rotation R:
 //   (atan2(R[1][2], R[2][2]), -asin(R[0][2]), atan2(R[0][1], R[0][0])).
-// For R = RotationMatrix(-a, -b, -c) with |b| < pi/2 these are (a, b, c).
+// For R = Rx(-a) . Ry(-b) . Rz(-c) with |b| < pi/2 these are (a, b, c).
 // The sine is clamped to -1..1 so that rounding cannot give a NaN.
 VECTOR3 orientationAngles(const Matrix3& r);
+
+// One driving step, free of the host: where the vehicle goes and how it
+// sits on the terrain.
+struct DrivingInput {
+    double lng, lat, heading; // rad, where the host has the vehicle
+    double speed;             // m/s, signed, along the heading
+    double steeringPosition;  // -0.5 full left .. +0.5 full right
+    bool moving, steering;    // moving forward or backward; steering off centre
+    double dt;                // s
+    double wheelbase;         // m, as used for turning
+    double gravity;           // m/s^2, local surface gravity
+    double metresPerDegree;   // m of surface per degree of arc
+    double heightFromGround;  // m
+    GroundGeometry geometry;
+};
+
+struct DrivingResult {
+    double lng, lat, heading; // rad, the new place; unchanged when not moving or turning
+    double turn;              // rad, the heading change, positive to the right
+    double height;            // m above the ground
+    VECTOR3 arot;             // rad, the host's orientation angles
+    bool write;               // whether the state goes to the host: moving or steering
+};
+
+// The surface height (m) at (lng, lat) rad, as the host gives it.
+typedef double (*ElevationQuery)(void* context, double lng, double lat);
+
+// 1. The heading turns while moving with the steering off centre
+//    (headingChange), wrapped into 0..2pi.
+// 2. Moving, the vehicle goes dt speed metres along the new heading.
+// 3. The terrain under the front wheels and the middle of the rear axle
+//    (three elevation queries) gives its pitch and bank (groundAttitude).
+// 4. Moving or steering, its rotation gives the orientation angles, and a
+//    leaning motorcycle sits lower by the cosine of its lean.
+DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context);
 
 } // namespace roverkin
