@@ -2,6 +2,7 @@
 // status line, driving the chosen part under the interlocks, and the status
 // line itself.
 #include <cstdio>
+#include <cstring>
 
 #include "launchpad_values.h"
 #include "zellarin_portique.h"
@@ -205,7 +206,8 @@ int ZellarinPortique::clbkConsumeDirectKey(char* kstate) {
         // The texts hold at most one conversion, of a double; those without
         // one ignore the value.
         const char* format = Language == English ? text->english : text->french;
-        std::snprintf(line, 256, format, value);
+        const char* formatted = portique::formatStatus(status, format, value);
+        std::memcpy(line, formatted, std::strlen(formatted) + 1);
     }
     return 0;
 }
