@@ -16,10 +16,11 @@ struct StatusLine {
 };
 
 // The text snprintf gives for `format` and `value` (at most 255
-// characters). It is formatted again unless the format is the same
-// and the value lies in the same printed step as before, well inside it
-// (more than 10^-6 of a step from either edge, where rounding cannot tip it),
-// with the same sign.
+// characters). It is kept unless the format changed, or the value left the
+// printed step of the text (10^-p) or its sign changed. A value well inside
+// a step (more than 10^-6 of a step from either edge, where rounding cannot
+// tip it) is written here as that step's digits; any other goes through
+// snprintf.
 const char* formatStatus(StatusLine& line, const char* format, double value);
 
 } // namespace portique
