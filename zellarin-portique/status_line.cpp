@@ -40,7 +40,7 @@ bool inStep(double value, int precision, double& units) {
 bool writeUnits(char* out, size_t size, const char* format, int precision, double units, bool negative) {
     const char* percent = std::strstr(format, "%.");
     const char* end = percent ? std::strchr(percent, 'f') : nullptr;
-    if (!end || std::strchr(end + 1, '%') || std::memchr(format, '%', percent - format) != percent)
+    if (!end || std::strchr(end + 1, '%') || std::memchr(format, '%', static_cast<size_t>(percent - format)))
         return false;
     char digits[32];
     int n = 0; // digits of |units|, least significant first
