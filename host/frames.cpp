@@ -1,56 +1,10 @@
 #include "host/frames.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace host {
 
 namespace {
-
-// Memos of the frame transforms. In one frame the host works out the same
-// transforms again and again (the body's turn for every position asked, a
-// vessel's surface direction and attitude for each of its position and
-// frame queries), and most vessels stand still from frame to frame. Each
-// memo is a pure function's table, direct-mapped by the bits of its
-// arguments: a hit returns what the computation gives for exactly those
-// bits, so results never change. The host steps its simulation on one
-// thread.
-template <int N> struct Key {
-    double v[N];
-    bool operator==(const Key& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
-    unsigned slot(unsigned slots) const {
-        std::uint64_t h = 0;
-        for (double x : v) {
-            std::uint64_t bits;
-            std::memcpy(&bits, &x, sizeof bits);
-            h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
-        }
-        return static_cast<unsigned>(h >> 40) % slots;
-    }
-};
-
-template <int N, class Value> class Memo {
-public:
-    template <class Compute> Value get(const Key<N>& key, Compute compute) {
-        Entry& e = entries[key.slot(kSlots)];
-        if (!e.used || !(e.key == key)) {
-            e.key = key;
-            e.value = compute();
-            e.used = true;
-        }
-        return e.value;
-    }
-
-private:
-    static constexpr unsigned kSlots = 64;
-    struct Entry {
-        Key<N> key;
-        Value value;
-        bool used = false;
-    };
-    Entry entries[kSlots];
-};
 
 Mat3 computeRotY(double b) {
     double c = std::cos(b), s = std::sin(b);
@@ -66,7 +20,7 @@ Mat3 rotX(double a) {
 
 Mat3 rotY(double b) {
     static Memo<1, Mat3> memo;
-    return memo.get(Key<1>{{b}}, [b] { return computeRotY(b); });
+    return memo.get(MemoKey<1>({b}), [b] { return computeRotY(b); });
 }
 
 Mat3 rotZ(double g) {
@@ -111,7 +65,7 @@ double length(const VECTOR3& a) {
 
 Mat3 attitudeMatrix(const VECTOR3& arot) {
     static Memo<3, Mat3> memo;
-    return memo.get(Key<3>{{arot.x, arot.y, arot.z}},
+    return memo.get(MemoKey<3>({arot.x, arot.y, arot.z}),
                     [&arot] { return mul(mul(rotX(-arot.x), computeRotY(-arot.y)), rotZ(-arot.z)); });
 }
 
@@ -132,7 +86,7 @@ VECTOR3 levelAttitude(double lng, double lat, double heading) {
 
 VECTOR3 surfaceDirection(double lng, double lat) {
     static Memo<2, VECTOR3> memo;
-    return memo.get(Key<2>{{lng, lat}}, [lng, lat] {
+    return memo.get(MemoKey<2>({lng, lat}), [lng, lat] {
         return VECTOR3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)};
     });
 }
