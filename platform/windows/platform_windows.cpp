@@ -6,12 +6,6 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include "library_entry.h"
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID reserved) {
-    return moduleLibraryEntry(hModule, reason, reserved) ? TRUE : FALSE;
-}
-
 namespace platform {
 
 void* ownExport(HINSTANCE self, const char* name) {

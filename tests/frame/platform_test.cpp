@@ -10,15 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "library_entry.h"
 #include "platform.h"
-
-// The platform layer runs a library entry when the library holding it (this
-// test program) is loaded; the module frame that defines it is not part of
-// this test.
-int moduleLibraryEntry(HINSTANCE, DWORD, void*) {
-    return 1;
-}
 
 namespace {
 

@@ -96,8 +96,9 @@ TEST_F(SoundLogTest, AnExistingLogIsNeverEmptiedAndGetsNoSecondHeader) {
         EXPECT_EQ(after.substr(0, r.before.size()), r.before) << r.what;
         // A read-only log may still be written where the file system lets
         // the owner through (the super-user on Linux).
-        if (!r.readOnly || after != r.before)
+        if (!r.readOnly || after != r.before) {
             EXPECT_EQ(after, r.before + entry(NotLoaded)) << r.what;
+        }
         std::filesystem::permissions(root() + "/" + LogFile, std::filesystem::perms::owner_all);
     }
 }
