@@ -2,12 +2,13 @@
 #pragma once
 
 #include "corvane.h"
+#include "units_and_keys.h"
 
 namespace launchpad {
 
 // Whether a key is held in a key state array (null: no key is held).
 inline bool held(const char* kstate, unsigned key) {
-    return kstate && KEYDOWN(kstate, key);
+    return frame::keyHeld(kstate, static_cast<int>(key));
 }
 
 // A value brought into 0..1, the state range of every launch-pad animation:

@@ -10,10 +10,11 @@
 
 #include "group_list.h"
 #include "roverkin.h"
+#include "units_and_keys.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using frame::kPi;
 constexpr double kDegree = kPi / 180.0;      // rad per degree
 constexpr double kStandardGravity = 9.80655; // m/s^2, the vehicle's own value
 constexpr size_t kNameLength = 255;          // characters of a mesh or vessel name

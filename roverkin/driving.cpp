@@ -1,4 +1,5 @@
 #include "driving.h"
+#include "units_and_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,7 @@ namespace roverkin {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using frame::kPi;
 constexpr double kDegree = kPi / 180.0; // rad per degree
 
 } // namespace

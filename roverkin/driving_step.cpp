@@ -6,10 +6,11 @@
 #include "driving.h"
 #include "roverkin.h"
 #include "towing.h"
+#include "units_and_keys.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using frame::kPi;
 
 // The host's terrain height under (lng, lat) of the body `context`, m.
 double surfaceElevation(void* context, double lng, double lat) {

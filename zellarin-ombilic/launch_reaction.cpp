@@ -3,11 +3,12 @@
 // and its scenario state.
 #include "launchpad_values.h"
 #include "tower_rules.h"
+#include "units_and_keys.h"
 #include "zellarin_ombilic.h"
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
+const double Pi = frame::kPi;
 
 // The spot lights stand ten times farther out than the lamp sprites; the
 // first four shine toward -x, the others toward +x.
