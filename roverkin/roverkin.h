@@ -78,7 +78,9 @@ private:
     using GroupList = std::unique_ptr<UINT[]>;        // null until allocated
     using Component = std::unique_ptr<MGROUP_ROTATE>; // null until allocated
 
-    double towLength = 0.0; // m, hitch to towed axle; 0 (not finite, not positive) means "use 1.0"
+    // m, hitch to towed axle; the driving step takes a value that is not a
+    // positive finite number (0 until a vessel is hooked) as 1 m.
+    double towLength = 0.0;
     bool movingForward = false, movingBackward = false, steeringLeft = false, steeringRight = false;
     double acceleration = 0.0;    // multiples of the local surface gravity
     double brake = 0.0;           // multiples of the local surface gravity
@@ -104,7 +106,7 @@ private:
     VECTOR3 steeringAxisPos{};                // m, on the front-right steering axis
     VECTOR3 rearSteeringAxisPos{};            // m, on the rear-right steering axis
     VECTOR3 steeringWheelPos{};               // m
-    VECTOR3 steeringWheelAxis{};              // unit direction
+    VECTOR3 steeringWheelAxis{};              // vessel frame, as configured (0 0 -1 unless given; not normalised)
     double camber = 0.0;                      // rad
     double steeringPosition = 0.0;            // -0.5 full left .. +0.5 full right
     VESSELSTATUS2 statusRecord{};
