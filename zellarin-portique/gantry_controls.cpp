@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "launchpad_values.h"
+#include "launchpad_vessel.h"
+#include "unit_range.h"
+#include "units_and_keys.h"
 #include "zellarin_portique.h"
 
 namespace {
@@ -54,10 +56,9 @@ int ZellarinPortique::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate)
         return 0;
     // Shift+P, Ctrl+E, Ctrl+Space and F are taken away from the host's own
     // handling while the gantry has the focus; they do nothing here.
-    if (launchpad::held(kstate, CVK_LSHIFT) || launchpad::held(kstate, CVK_RSHIFT))
-        return key == CVK_P ? 1 : 0;
-    if (launchpad::held(kstate, CVK_LCONTROL) || launchpad::held(kstate, CVK_RCONTROL))
-        return (key == CVK_E || key == CVK_SPACE) ? 1 : 0;
+    const int taken = launchpad::modifierKey(key, kstate);
+    if (taken >= 0)
+        return taken;
     switch (key) {
     case CVK_LEFT:
         Selection = Selection - 1 < 1 ? controlCount : Selection - 1;
@@ -84,8 +85,8 @@ void ZellarinPortique::StepDown(GantryPartId id) {
 }
 
 int ZellarinPortique::clbkConsumeDirectKey(char* kstate) {
-    const bool up = launchpad::held(kstate, CVK_UP);
-    const bool down = launchpad::held(kstate, CVK_DOWN);
+    const bool up = frame::keyHeld(kstate, CVK_UP);
+    const bool down = frame::keyHeld(kstate, CVK_DOWN);
 
     // Positions in metres and degrees, from the current states only.
     const double ptf1Height = 3.5 * parts[PlatSat].proc + 19.5;

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "corvane_sound.h"
+#include "sound_connector.h"
 #include "platform.h"
 #include "sound_support.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
-#include "driving.h"
+#include "controls_math.h"
+#include "driving_math.h"
 
 namespace {
 

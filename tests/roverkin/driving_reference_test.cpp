@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-#include "driving.h"
+#include "driving_math.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // under its wheels, and written back into the host's vessel state.
 #include <cmath>
 
-#include "driving.h"
+#include "driving_math.h"
 #include "roverkin.h"
-#include "towing.h"
+#include "towing_math.h"
 #include "units_and_keys.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The driver's keys: pedals and steering on the numeric keypad, Ctrl+G for
 // the towing hook, Ctrl+L for the lights, and the remote keyboard of
 // "Listen_From".
-#include "controls.h"
+#include "controls_math.h"
 #include "platform.h"
 #include "roverkin.h"
 

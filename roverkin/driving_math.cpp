@@ -1,4 +1,4 @@
-#include "driving.h"
+#include "driving_math.h"
 #include "units_and_keys.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "controls.h"
+#include "controls_math.h"
 #include "units_and_keys.h"
 
 #include <algorithm>
