@@ -88,36 +88,7 @@ Attitude groundAttitude(double eR, double eL, double eB, SinCos lean, const Grou
     return a;
 }
 
-Matrix3 vesselRotation(SinCos lng, SinCos lat, SinCos heading, SinCos pitch, SinCos bank) {
-    // P = Ry(pi/2 - lng) . Rx(-lat) . Rz(heading + pi), with
-    // cos(pi/2 - lng) = sin lng, sin(pi/2 - lng) = cos lng, sin(-lat) = -sin lat,
-    // cos(heading + pi) = -cos heading, sin(heading + pi) = -sin heading.
-    const double ca = lng.sin, sa = lng.cos;
-    const double cb = lat.cos, sb = -lat.sin;
-    const double cc = -heading.cos, sc = -heading.sin;
-    const double p[3][3] = {
-        {ca * cc + sa * sb * sc, -ca * sc + sa * sb * cc, sa * cb},
-        {cb * sc, cb * cc, -sb},
-        {-sa * cc + ca * sb * sc, sa * sc + ca * sb * cc, ca * cb},
-    };
-    // Q = Rx(pi/2 - pitch) . Rz(bank), with cos(pi/2 - pitch) = sin pitch,
-    // sin(pi/2 - pitch) = cos pitch.
-    const double cd = pitch.sin, sd = pitch.cos;
-    const double ce = bank.cos, se = bank.sin;
-    const double q[3][3] = {{ce, -se, 0.0}, {cd * se, cd * ce, -sd}, {sd * se, sd * ce, cd}};
-    Matrix3 r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r.m[i][j] = p[i][0] * q[0][j] + p[i][1] * q[1][j] + p[i][2] * q[2][j];
-    return r;
-}
-
-VECTOR3 orientationAngles(const Matrix3& r) {
-    const double s = std::min(1.0, std::max(-1.0, r.m[0][2]));
-    return VECTOR3{std::atan2(r.m[1][2], r.m[2][2]), -std::asin(s), std::atan2(r.m[0][1], r.m[0][0])};
-}
-
-DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context) {
+DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context, LatitudeMemo& memo) {
     DrivingResult out{in.lng, in.lat, in.heading, 0.0, in.heightFromGround, VECTOR3{}, in.moving || in.steering};
 
     // 1. Heading.
@@ -130,14 +101,16 @@ DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void
 
     // 2. Position.
     if (in.moving) {
+        const double cosLat = out.lat == memo.angle ? memo.value.cos : std::cos(out.lat);
         const SurfacePoint p =
-            surfaceOffset(out.lng, out.lat, heading, std::cos(out.lat), 0.0, in.dt * in.speed, in.metresPerDegree);
+            surfaceOffset(out.lng, out.lat, heading, cosLat, 0.0, in.dt * in.speed, in.metresPerDegree);
         out.lng = p.lng;
         out.lat = p.lat;
     }
 
     // 3. Terrain under the front wheels and the middle of the rear axle.
-    const SinCos lat = sinCos(out.lat);
+    const SinCos lat = out.lat == memo.angle ? memo.value : sinCos(out.lat);
+    memo = LatitudeMemo{out.lat, lat};
     const VECTOR3 front = in.geometry.frontAxlePos; // m
     const double samplesAt[3][2] = {{front.x, front.z}, {-front.x, front.z}, {0.0, in.geometry.rearAxlePos.z}};
     double e[3]; // m: front right, front left, rear

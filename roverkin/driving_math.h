@@ -8,6 +8,10 @@
 // z forward, metres.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "corvane/types.h"
 
 namespace roverkin {
@@ -131,13 +135,40 @@ Attitude groundAttitude(double eR, double eL, double eB, SinCos lean, const Grou
 // stand the vessel up on a surface whose normal is z and turn it to face
 // north, Rz(heading) turns it about the normal, and Rx(-lat), Ry(pi/2 - lng)
 // carry that surface point from (0, 0, 1) to (lng, lat).
-Matrix3 vesselRotation(SinCos lng, SinCos lat, SinCos heading, SinCos pitch, SinCos bank);
+// Inline, so that where only some of its entries are used only those are
+// worked out.
+inline Matrix3 vesselRotation(SinCos lng, SinCos lat, SinCos heading, SinCos pitch, SinCos bank) {
+    // P = Ry(pi/2 - lng) . Rx(-lat) . Rz(heading + pi), with
+    // cos(pi/2 - lng) = sin lng, sin(pi/2 - lng) = cos lng, sin(-lat) = -sin lat,
+    // cos(heading + pi) = -cos heading, sin(heading + pi) = -sin heading.
+    const double ca = lng.sin, sa = lng.cos;
+    const double cb = lat.cos, sb = -lat.sin;
+    const double cc = -heading.cos, sc = -heading.sin;
+    const double p[3][3] = {
+        {ca * cc + sa * sb * sc, -ca * sc + sa * sb * cc, sa * cb},
+        {cb * sc, cb * cc, -sb},
+        {-sa * cc + ca * sb * sc, sa * sc + ca * sb * cc, ca * cb},
+    };
+    // Q = Rx(pi/2 - pitch) . Rz(bank), with cos(pi/2 - pitch) = sin pitch,
+    // sin(pi/2 - pitch) = cos pitch.
+    const double cd = pitch.sin, sd = pitch.cos;
+    const double ce = bank.cos, se = bank.sin;
+    const double q[3][3] = {{ce, -se, 0.0}, {cd * se, cd * ce, -sd}, {sd * se, sd * ce, cd}};
+    Matrix3 r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = p[i][0] * q[0][j] + p[i][1] * q[1][j] + p[i][2] * q[2][j];
+    return r;
+}
 
 // The host's orientation angles of a rotation R:
 //   (atan2(R[1][2], R[2][2]), -asin(R[0][2]), atan2(R[0][1], R[0][0])).
 // For R = Rx(-a) . Ry(-b) . Rz(-c) with |b| < pi/2 these are (a, b, c).
 // The sine is clamped to -1..1 so that rounding cannot give a NaN.
-VECTOR3 orientationAngles(const Matrix3& r);
+inline VECTOR3 orientationAngles(const Matrix3& r) {
+    const double s = std::min(1.0, std::max(-1.0, r.m[0][2]));
+    return VECTOR3{std::atan2(r.m[1][2], r.m[2][2]), -std::asin(s), std::atan2(r.m[0][1], r.m[0][0])};
+}
 
 // One driving step, free of the host: where the vehicle goes and how it
 // sits on the terrain.
@@ -162,6 +193,14 @@ struct DrivingResult {
     bool write;               // whether the state goes to the host: moving or steering
 };
 
+// The sine and cosine of the latitude (rad) a step last ended at: the next
+// step starts where the host keeps the vehicle, which is most often exactly
+// there. NaN: none yet.
+struct LatitudeMemo {
+    double angle = std::numeric_limits<double>::quiet_NaN();
+    SinCos value{0.0, 1.0};
+};
+
 // The surface height (m) at (lng, lat) rad, as the host gives it.
 typedef double (*ElevationQuery)(void* context, double lng, double lat);
 
@@ -172,6 +211,6 @@ typedef double (*ElevationQuery)(void* context, double lng, double lat);
 //    (three elevation queries) gives its pitch and bank (groundAttitude).
 // 4. Moving or steering, its rotation gives the orientation angles, and a
 //    leaning motorcycle sits lower by the cosine of its lean.
-DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context);
+DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context, LatitudeMemo& memo);
 
 } // namespace roverkin
