@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "sound_connector.h"
 #include "platform.h"
+#include "sound_connector.h"
 #include "sound_support.h"
 
 namespace {

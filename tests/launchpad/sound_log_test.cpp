@@ -14,6 +14,7 @@
 
 #include "host_fixture.h"
 #include "sound_support.h"
+#include "tower_fixture.h"
 
 namespace {
 
@@ -25,24 +26,18 @@ const std::string kLibrarySuffix = ".dll";
 const std::string kLibrarySuffix = ".so";
 #endif
 
-class SoundLogTest : public HostFixture {
+class SoundLogTest : public TowerFixture {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
         ASSERT_FALSE(loaded(("ZellarinOmbilic" + kLibrarySuffix).c_str()))
             << "the tower's module must start unloaded";
         ASSERT_FALSE(loaded(("CorvaneSound" + kLibrarySuffix).c_str())) << "no sound library may be loaded yet";
-        here = std::make_unique<WorkingDirectory>(root());
-        ASSERT_TRUE(here->ok()) << root();
-        writeConfig("ZellarinOmbilic", "ZellarinOmbilic");
-        writeMesh("Zellarin/Ombilic", "g arm\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+        TowerFixture::SetUp();
     }
     void TearDown() override {
-        endSimulation();
-        here.reset();
         std::error_code ignored;
         std::filesystem::permissions(root() + "/" + LogFile, std::filesystem::perms::owner_all, ignored);
-        HostFixture::TearDown();
+        TowerFixture::TearDown();
     }
 
     host::Vessel& tower(const std::string& name) { return create(name, "ZellarinOmbilic"); }
@@ -52,8 +47,6 @@ protected:
         text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
         return text;
     }
-
-    std::unique_ptr<WorkingDirectory> here;
 };
 
 TEST_F(SoundLogTest, WithoutTheLibraryEachTowerLogsOneErr01AndRunsOn) {

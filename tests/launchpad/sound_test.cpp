@@ -18,6 +18,7 @@
 
 #include "host_fixture.h"
 #include "sound_support.h"
+#include "tower_fixture.h"
 #include "zellarin_ombilic.h"
 
 namespace {
@@ -43,21 +44,12 @@ std::string soundLine(const std::string& vessel, int id) {
            "; stock sound 11 = Sound\\Zellarin\\SilenceMoteur.wav; option 1 = 0";
 }
 
-class SoundTest : public HostFixture {
+class SoundTest : public TowerFixture {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
         ASSERT_FALSE(loaded("ZellarinOmbilic.so")) << "the tower's module must start unloaded (a fresh counter)";
         ASSERT_FALSE(loaded("CorvaneSound.so")) << "no sound library may be loaded yet";
-        here = std::make_unique<WorkingDirectory>(root());
-        ASSERT_TRUE(here->ok()) << root();
-        writeConfig("ZellarinOmbilic", "ZellarinOmbilic");
-        writeMesh("Zellarin/Ombilic", "g arm\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-    }
-    void TearDown() override {
-        endSimulation();
-        here.reset();
-        HostFixture::TearDown();
+        TowerFixture::SetUp();
     }
 
     host::Vessel& tower(const std::string& name = "T") { return create(name, "ZellarinOmbilic"); }
@@ -71,8 +63,6 @@ protected:
     }
     std::string log() { return readFile(root() + "/" + LogFile); }
     bool logExists() { return fileExists(root() + "/" + LogFile); }
-
-    std::unique_ptr<WorkingDirectory> here;
 };
 
 TEST_F(SoundTest, ConnectsThenReplacesStockSoundsTenAndElevenAndSwitchesOptionOneOff) {
