@@ -73,6 +73,32 @@ public:
     static constexpr int kMaxMiddleAxles = 64;
 
 private:
+    // The configuration, read by clbkSetClassCaps in these steps (each logs
+    // what it read; `name` is the vessel's).
+    // The vehicle's own gravity, its mass (kg, into emptyMass) and its mesh
+    // (null without a "Mesh" key).
+    MESHHANDLE ReadMassAndMesh(FILEHANDLE cfg, const char* name, double& emptyMass);
+    // Kind, cockpit, pedals, top speeds, steering; pedals released and
+    // wheel counts cleared.
+    void ReadPerformance(FILEHANDLE cfg, const char* name);
+    // The four wheels' groups, axles, steering axis, camber, diameters,
+    // four-wheel steering and the wheelbase.
+    void ReadWheels(FILEHANDLE cfg, const char* name, MESHHANDLE mesh);
+    // Up to kMaxMiddleAxles middle axles.
+    void ReadMiddleAxles(FILEHANDLE cfg, const char* name, MESHHANDLE mesh);
+    // Which wheels exist; without any, a box with a fixed geometry.
+    void SettleWheelPresence();
+    void ReadSteeringWheel(FILEHANDLE cfg, const char* name, MESHHANDLE mesh);
+    // The height of the origin above the ground and "Listen_From".
+    void ReadHeightAndRemoteKeyboard(FILEHANDLE cfg, const char* name, MESHHANDLE mesh);
+    // Size, touchdown points (springs for a vehicle of emptyMass kg), and
+    // the vehicle at rest.
+    void SetGroundContact(double emptyMass);
+    // The towing hook and its largest hitch angle.
+    void CreateTowHook(FILEHANDLE cfg, const char* name);
+    // Head lights and tail lights, all off.
+    void CreateLights(FILEHANDLE cfg);
+
     // Hooks the nearest towable vessel within 50 m, if any.
     void HookNearestTowTarget();
 
