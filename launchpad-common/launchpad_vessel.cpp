@@ -17,7 +17,9 @@ void loadState(VESSEL2& vessel, FILEHANDLE scn, void* status, SavedVarTable& tab
     }
 }
 
-int modifierKey(DWORD key, const char* kstate) {
+int modifierKey(DWORD key, bool down, const char* kstate) {
+    if (!down)
+        return 0;
     if (frame::keyHeld(kstate, CVK_LSHIFT) || frame::keyHeld(kstate, CVK_RSHIFT))
         return key == CVK_P ? 1 : 0;
     if (frame::keyHeld(kstate, CVK_LCONTROL) || frame::keyHeld(kstate, CVK_RCONTROL))

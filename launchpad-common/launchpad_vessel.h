@@ -16,9 +16,10 @@ void saveState(VESSEL2& vessel, FILEHANDLE scn, SavedVarTable& table);
 // goes to the host's own parser.
 void loadState(VESSEL2& vessel, FILEHANDLE scn, void* status, SavedVarTable& table);
 
-// With Shift held, P is taken (1) and any other key left to the host (0);
-// with Ctrl held, E and Space are taken and any other key left. -1 when
-// neither Shift nor Ctrl is held: the vessel's own keys decide.
-int modifierKey(DWORD key, const char* kstate);
+// A key let go is left to the host (0). With Shift held, P is taken (1)
+// and any other key left (0); with Ctrl held, E and Space are taken and any
+// other key left. -1 when neither Shift nor Ctrl is held: the vessel's own
+// keys decide.
+int modifierKey(DWORD key, bool down, const char* kstate);
 
 } // namespace launchpad

@@ -118,9 +118,7 @@ int ZellarinOmbilic::clbkConsumeDirectKey(char*) {
 }
 
 int ZellarinOmbilic::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
-    if (!down)
-        return 0;
-    const int taken = launchpad::modifierKey(key, kstate);
+    const int taken = launchpad::modifierKey(key, down, kstate);
     if (taken >= 0)
         return taken;
     switch (key) {

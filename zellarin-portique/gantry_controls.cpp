@@ -52,11 +52,9 @@ const StatusText ptf3OpenBlocked = {"Ouverture PTF3 impossible, ouvrir PTF2", "P
 } // namespace
 
 int ZellarinPortique::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
-    if (!down)
-        return 0;
     // Shift+P, Ctrl+E, Ctrl+Space and F are taken away from the host's own
     // handling while the gantry has the focus; they do nothing here.
-    const int taken = launchpad::modifierKey(key, kstate);
+    const int taken = launchpad::modifierKey(key, down, kstate);
     if (taken >= 0)
         return taken;
     switch (key) {
