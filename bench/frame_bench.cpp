@@ -33,7 +33,7 @@ void runFrames(benchmark::State& state, bench::Case id, int count = 1) {
                       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     if (bareFrameNs > 0)
         state.counters["x_bare"] = ns / bareFrameNs;
-    if (id == bench::Case::Cars || id == bench::Case::Scale) {
+    if (id == bench::Case::Cars || id == bench::Case::Scale || id == bench::Case::Listeners) {
         state.counters["cars"] = count;
         state.counters["per_car_ns"] = ns / count;
     }
@@ -58,6 +58,9 @@ void BM_WatchpodTracking(benchmark::State& state) {
 void BM_Cars(benchmark::State& state) {
     runFrames(state, bench::Case::Cars, static_cast<int>(state.range(0)));
 }
+void BM_Listeners(benchmark::State& state) {
+    runFrames(state, bench::Case::Listeners, static_cast<int>(state.range(0)));
+}
 void BM_Scale(benchmark::State& state) {
     runFrames(state, bench::Case::Scale, static_cast<int>(state.range(0)));
 }
@@ -69,6 +72,7 @@ BENCHMARK(BM_ServiceGantry);
 BENCHMARK(BM_WatchpodTracking);
 BENCHMARK(BM_Cars)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scale)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Listeners)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ const CaseInfo kCases[] = {
     {Case::Camera, "camera", "Watchpod tracking a crate (+ the crate)"},
     {Case::Cars, "cars", "N Roverkin cars driving"},
     {Case::Scale, "scale", "N cars, N/10 towers, N/10 gantries, 10 cameras"},
+    {Case::Listeners, "listeners", "N Roverkin cars listening to another vessel"},
 };
 const int kCaseCount = sizeof kCases / sizeof kCases[0];
 
@@ -86,8 +89,9 @@ void checkInMotion(Running& run) {
     case Case::Car:
     case Case::Cars:
     case Case::Scale:
+    case Case::Listeners:
         for (size_t i = 0; i < sim.vesselCount(); ++i)
-            if (sim.byIndex(i)->className == "RoverkinCar" && !(sim.byIndex(i)->groundSpeed > 0))
+            if (sim.byIndex(i)->className.rfind("Roverkin", 0) == 0 && !(sim.byIndex(i)->groundSpeed > 0))
                 fail(sim.byIndex(i)->name + " does not move");
         break;
     case Case::Gantry: {
@@ -108,7 +112,7 @@ void checkInMotion(Running& run) {
 }
 
 // `count` Roverkin cars on a grid 20 m apart, north-east of the pad.
-std::vector<host::Vessel*> addCars(host::Simulation& sim, int count) {
+std::vector<host::Vessel*> addCars(host::Simulation& sim, int count, const char* className = "RoverkinCar") {
     const int columns = 32;
     const double dLng = 20 * kDegPerMetre / 0.8779; // cos 28.6 degrees
     const double dLat = 20 * kDegPerMetre;
@@ -116,7 +120,7 @@ std::vector<host::Vessel*> addCars(host::Simulation& sim, int count) {
     for (int i = 0; i < count; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Car%04d", i);
-        cars.push_back(&sim.createVessel(name, "RoverkinCar",
+        cars.push_back(&sim.createVessel(name, className,
                                          at(kPadLng + dLng * (i % columns), kPadLat + dLat * (i / columns), 0)));
     }
     return cars;
@@ -137,17 +141,43 @@ void driveCars(host::Simulation& sim, const std::vector<host::Vessel*>& cars) {
     sim.setKey(CVK_NUMPAD6, true);
 }
 
+// An installation tree beside the shipped one, for the Listeners case: the
+// shipped tree's folders linked, its classes copied, and a car class that
+// listens to the vessel "Base".
+std::string listenersRoot() {
+    namespace fs = std::filesystem;
+    const fs::path shipped = CORVANE_SOURCE_DIR "/examples";
+    fs::path root = fs::temp_directory_path() / "corvane-bench-listeners-XXXXXX";
+    std::string pattern = root.string();
+    if (!mkdtemp(pattern.data()))
+        throw host::Error("cannot make a folder for the listeners case");
+    root = pattern;
+    for (const fs::directory_entry& e : fs::directory_iterator(shipped))
+        if (e.path().filename() != "Config")
+            fs::create_directory_symlink(e.path(), root / e.path().filename());
+    fs::create_directory(root / "Config");
+    for (const fs::directory_entry& e : fs::directory_iterator(shipped / "Config"))
+        fs::copy_file(e.path(), root / "Config" / e.path().filename());
+    std::ifstream car(shipped / "Config" / "RoverkinCar.cfg");
+    std::ofstream listener(root / "Config" / "RoverkinListener.cfg");
+    listener << car.rdbuf() << "\nListen_From = Base\n";
+    return root.string();
+}
+
 } // namespace
 
 void start(Running& run, Case id, int count) {
     stop(run);
     run.id = id;
-    run.count = id == Case::Cars || id == Case::Scale ? std::max(count, 1) : 1;
+    const bool many = id == Case::Cars || id == Case::Scale || id == Case::Listeners;
+    run.count = many ? std::max(count, 1) : 1;
     run.gantry = nullptr;
     run.gantryUp = false;
 
     host::Options options;
-    options.root = CORVANE_SOURCE_DIR "/examples";
+    if (id == Case::Listeners)
+        run.root = listenersRoot();
+    options.root = id == Case::Listeners ? run.root : CORVANE_SOURCE_DIR "/examples";
     options.modulesDir = CORVANE_MODULE_DIR;
     options.logPath = ""; // no log file
     run.sim = std::make_unique<host::Simulation>(options);
@@ -181,6 +211,14 @@ void start(Running& run, Case id, int count) {
     case Case::Cars:
         driveCars(sim, addCars(sim, run.count));
         break;
+    case Case::Listeners: {
+        // The listened-to vessel comes last, so that a lookup by walking
+        // the vessel list would pass every car first.
+        std::vector<host::Vessel*> cars = addCars(sim, run.count, "RoverkinListener");
+        sim.createVessel("Base", "Crate", at(kPadLng, kPadLat - 100 * kDegPerMetre, 0));
+        driveCars(sim, cars);
+        break;
+    }
     case Case::Scale: {
         // Cars on their grid; beside it, rows of towers and gantries 100 m
         // apart, and cameras each tracking one of the cars.
@@ -207,7 +245,7 @@ void start(Running& run, Case id, int count) {
     }
     // The cars of the Cars and Scale cases are already at speed; the focus
     // one keeps accelerating, which costs the same arithmetic.
-    const int settle = id == Case::Cars || id == Case::Scale ? 10 : kSettleFrames;
+    const int settle = many ? 10 : kSettleFrames;
     for (int i = 0; i < settle; ++i)
         frame(run);
     checkInMotion(run);
@@ -222,6 +260,11 @@ void frame(Running& run) {
 void stop(Running& run) {
     run.gantry = nullptr;
     run.sim.reset();
+    if (!run.root.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(run.root, ignored);
+        run.root.clear();
+    }
 }
 
 double medianFrameNs(Running& run, int batches, int frames) {

@@ -5,19 +5,21 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "host/simulation.h"
 
 namespace bench {
 
 enum class Case {
-    Bare,   // one crate: a host class without a module, doing nothing
-    Car,    // one Roverkin car, throttle and right steering held
-    Tower,  // one umbilical tower stepping (arms at rest, lamps and vent)
-    Gantry, // one service gantry, its tower travelling under Up or Down
-    Camera, // one Watchpod with the focus, tracking a crate 300 m away
-    Cars,   // `count` Roverkin cars all driving in circles
-    Scale,  // `count` cars driving, count/10 towers, count/10 gantries, 10 cameras
+    Bare,      // one crate: a host class without a module, doing nothing
+    Car,       // one Roverkin car, throttle and right steering held
+    Tower,     // one umbilical tower stepping (arms at rest, lamps and vent)
+    Gantry,    // one service gantry, its tower travelling under Up or Down
+    Camera,    // one Watchpod with the focus, tracking a crate 300 m away
+    Cars,      // `count` Roverkin cars all driving in circles
+    Scale,     // `count` cars driving, count/10 towers, count/10 gantries, 10 cameras
+    Listeners, // `count` Roverkin cars that each listen to another vessel ("Listen_From"), made after them
 };
 
 struct CaseInfo {
@@ -35,7 +37,8 @@ const CaseInfo* findCase(const char* name);
 // A running case.
 struct Running {
     Case id = Case::Bare;
-    int count = 1; // cars of the Cars and Scale cases
+    int count = 1;    // cars of the Cars, Scale and Listeners cases
+    std::string root; // Listeners: the installation tree made for the case, removed by stop()
     std::unique_ptr<host::Simulation> sim;
     host::Vessel* gantry = nullptr; // Gantry: the vessel whose tower is driven
     bool gantryUp = false;          // Gantry: Up held (else Down)

@@ -65,6 +65,12 @@ for n in 100 300 1000; do
   row "$n cars driving" "$i"
   awk -v n="$n" -v i="$i" 'BEGIN { printf "%-48s %14d\n", "  per car", i / n }'
 done
+# Vehicles that each look another vessel up by name every step.
+for n in 100 1000; do
+  i=$(per_frame listeners 10 30 "$n")
+  row "$n cars listening (Listen_From)" "$i"
+  awk -v n="$n" -v i="$i" 'BEGIN { printf "%-48s %14d\n", "  per car", i / n }'
+done
 # The scale run: N cars with N/10 towers, N/10 gantries and 10 cameras.
 for n in 100 1000; do
   i=$(per_frame scale 5 15 "$n")

@@ -82,6 +82,7 @@ endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/host-interface/corvane/ DESTINATION ${CORVANE_INSTALL_HEADERDIR}
         FILES_MATCHING PATTERN "*.h")
 install(FILES ${CMAKE_SOURCE_DIR}/frame/module_frame.h ${CMAKE_SOURCE_DIR}/frame/guarded_vessel.h
+              ${CMAKE_SOURCE_DIR}/frame/library_entry.h ${CMAKE_SOURCE_DIR}/platform/linux/host_keyboard.h
               ${CMAKE_SOURCE_DIR}/platform/platform.h
         DESTINATION ${CORVANE_INSTALL_HEADERDIR}/frame)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/host/ DESTINATION ${CORVANE_INSTALL_HEADERDIR}/host

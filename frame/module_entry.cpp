@@ -1,5 +1,7 @@
 // The library entry point shared by every module: it introduces the module
 // to the host and finds the exit entry to call when the library unloads.
+#include "library_entry.h"
+
 #include "corvane/module.h"
 #include "platform.h"
 

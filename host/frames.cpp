@@ -4,14 +4,23 @@
 
 namespace host {
 
+namespace {
+
+Mat3 computeRotY(double b) {
+    double c = std::cos(b), s = std::sin(b);
+    return Mat3{{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
+}
+
+} // namespace
+
 Mat3 rotX(double a) {
     double c = std::cos(a), s = std::sin(a);
     return Mat3{{{1, 0, 0}, {0, c, -s}, {0, s, c}}};
 }
 
 Mat3 rotY(double b) {
-    double c = std::cos(b), s = std::sin(b);
-    return Mat3{{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
+    static Memo<1, Mat3> memo;
+    return memo.get(MemoKey<1>({b}), [b] { return computeRotY(b); });
 }
 
 Mat3 rotZ(double g) {
@@ -55,7 +64,9 @@ double length(const VECTOR3& a) {
 }
 
 Mat3 attitudeMatrix(const VECTOR3& arot) {
-    return mul(mul(rotX(-arot.x), rotY(-arot.y)), rotZ(-arot.z));
+    static Memo<3, Mat3> memo;
+    return memo.get(MemoKey<3>({arot.x, arot.y, arot.z}),
+                    [&arot] { return mul(mul(rotX(-arot.x), computeRotY(-arot.y)), rotZ(-arot.z)); });
 }
 
 VECTOR3 attitudeAngles(const Mat3& r) {
@@ -74,7 +85,10 @@ VECTOR3 levelAttitude(double lng, double lat, double heading) {
 }
 
 VECTOR3 surfaceDirection(double lng, double lat) {
-    return VECTOR3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)};
+    static Memo<2, VECTOR3> memo;
+    return memo.get(MemoKey<2>({lng, lat}), [lng, lat] {
+        return VECTOR3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)};
+    });
 }
 
 } // namespace host

@@ -14,6 +14,9 @@
 // point p is at centre + Ry(-theta(t)) · p. See docs/host.md.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "corvane/types.h"
 
 namespace host {
@@ -44,6 +47,57 @@ VECTOR3 attitudeAngles(const Mat3& r);
 VECTOR3 levelAttitude(double lng, double lat, double heading);
 // Unit direction of a surface point in the body frame (rad).
 VECTOR3 surfaceDirection(double lng, double lat);
+
+// Memos of the frame transforms. In one frame the host works out the same
+// transforms again and again (the body's turn for every position asked, a
+// vessel's surface direction and attitude for each of its position and
+// frame queries), and most vessels stand still from frame to frame. Each
+// memo is a pure function's table, direct-mapped by the bits of its
+// arguments: a hit returns what the computation gives for exactly those
+// bits, so results never change. The host steps its simulation on one
+// thread.
+template <int N> struct MemoKey {
+    std::uint64_t bits[N]; // of the arguments, as doubles
+    explicit MemoKey(const double (&v)[N]) {
+        for (int i = 0; i < N; ++i)
+            std::memcpy(&bits[i], &v[i], sizeof bits[i]);
+    }
+    MemoKey() = default;
+    bool operator==(const MemoKey& o) const {
+        for (int i = 0; i < N; ++i)
+            if (bits[i] != o.bits[i])
+                return false;
+        return true;
+    }
+    unsigned slot(unsigned slots) const {
+        std::uint64_t h = 0;
+        for (int i = 0; i < N; ++i)
+            h = (h ^ bits[i]) * 0x9E3779B97F4A7C15ull;
+        return static_cast<unsigned>(h >> 40) % slots;
+    }
+};
+
+template <int N, class Value> class Memo {
+public:
+    template <class Compute> Value get(const MemoKey<N>& key, Compute compute) {
+        Entry& e = entries[key.slot(kSlots)];
+        if (!e.used || !(e.key == key)) {
+            e.key = key;
+            e.value = compute();
+            e.used = true;
+        }
+        return e.value;
+    }
+
+private:
+    static constexpr unsigned kSlots = 64;
+    struct Entry {
+        MemoKey<N> key;
+        Value value;
+        bool used = false;
+    };
+    Entry entries[kSlots];
+};
 
 // Distance of the body's centre from the sun, m.
 constexpr double bodyDistance = 1.495978707e11;

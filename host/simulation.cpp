@@ -141,10 +141,8 @@ bool Simulation::isVessel(const void* handle) const {
 }
 
 Vessel* Simulation::find(const std::string& name) const {
-    for (const auto& v : vesselList)
-        if (v->name == name)
-            return v.get();
-    return nullptr;
+    const auto it = vesselsByName.find(name);
+    return it == vesselsByName.end() ? nullptr : it->second;
 }
 
 Vessel* Simulation::byIndex(size_t i) const {
@@ -181,14 +179,22 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         }
     }
     liveVessels.insert(owned.get());
+    vesselsByName.emplace(v.name, owned.get());
     vesselList.push_back(std::move(owned));
+    // A vessel the module or the host cannot make is taken off every list.
+    auto unlist = [&] {
+        liveVessels.erase(&v);
+        vesselsByName.erase(v.name);
+        vesselList.pop_back();
+    };
 
     VESSEL* object = nullptr;
     if (v.module) {
         object = v.module->cvcInit(&v, 1);
         if (!object) {
-            vesselList.pop_back();
-            throw Error(where + "module '" + v.module->name + "' made no vessel for '" + shown(spec.name) + "'");
+            const std::string moduleName = v.module->name; // v goes with unlist()
+            unlist();
+            throw Error(where + "module '" + moduleName + "' made no vessel for '" + shown(spec.name) + "'");
         }
     } else {
         const std::string* hostClass = cfg.raw("HostClass");
@@ -197,7 +203,7 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         } else if (*hostClass == "LaunchVehicle") {
             object = new LaunchVehicle(&v, 1);
         } else {
-            vesselList.pop_back();
+            unlist();
             throw Error(where + "class '" + shown(spec.className) + "': unknown HostClass '" + shown(*hostClass) +
                         "' (the host provides LaunchVehicle)");
         }
@@ -310,6 +316,7 @@ void Simulation::destroyVessel(Vessel* vessel) {
         vessel->object = nullptr;
     }
     liveVessels.erase(vessel);
+    vesselsByName.erase(vessel->name);
     vesselList.erase(it);
     if (!focusVessel && !vesselList.empty())
         setFocus(vesselList.front().get());

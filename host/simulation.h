@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -250,6 +251,10 @@ private:
     // The vessels of vesselList, for handle checks in constant time: every
     // host call that takes a handle checks it.
     std::unordered_set<const void*> liveVessels;
+    // The vessels of vesselList by name, for lookups in constant time; kept
+    // in step with vesselList wherever a vessel is added or removed (names
+    // are unique and never change).
+    std::unordered_map<std::string, Vessel*> vesselsByName;
     std::vector<Module*> moduleList;
     std::vector<PreloadedLibrary> preloadedLibraries; // in loading order
     std::vector<std::string> scenarioPreloads;        // the PRELOAD lines loaded, kept in saves

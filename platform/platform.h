@@ -4,7 +4,8 @@
 // physical one.
 #pragma once
 
-#include "corvane/module.h"
+#include <cstdio>
+
 #include "corvane/types.h"
 
 namespace platform {
@@ -26,13 +27,10 @@ void* moduleExport(HINSTANCE module, const char* name);
 // the key is held, bit 0x0001 when it was pressed since the previous query.
 short asyncKeyState(int virtualKey);
 
+// Creates the file `path` and opens it for writing (text mode), only when
+// no file of that name exists: the check and the creation are one step of
+// the system, so an existing file is never opened, let alone emptied.
+// Null when the file exists or cannot be made.
+std::FILE* createNewFile(const char* path);
+
 } // namespace platform
-
-// The library entry logic of a module, run by the platform when the
-// library is loaded (DLL_PROCESS_ATTACH) and unloaded (DLL_PROCESS_DETACH).
-// Defined by the module frame. Returns nonzero for success.
-int moduleLibraryEntry(HINSTANCE self, DWORD reason, void* reserved);
-
-// The stand-in host's physical keyboard, as asyncKeyState. The modules read
-// it on Linux only; on Windows they read the real keyboard.
-extern "C" CVAPI short cvhostAsyncKeyState(int virtualKey);

@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "roverkin.h"
+#include "units_and_keys.h"
 #include "wheel_states.h"
 
 namespace {
 
-constexpr float kFullTurn = static_cast<float>(2.0 * 3.14159265358979323846); // rad
+constexpr float kFullTurn = static_cast<float>(2.0 * frame::kPi); // rad
 
 VECTOR3 mirrored(VECTOR3 v) {
     v.x = -v.x;

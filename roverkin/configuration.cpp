@@ -10,10 +10,11 @@
 
 #include "group_list.h"
 #include "roverkin.h"
+#include "units_and_keys.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using frame::kPi;
 constexpr double kDegree = kPi / 180.0;      // rad per degree
 constexpr double kStandardGravity = 9.80655; // m/s^2, the vehicle's own value
 constexpr size_t kNameLength = 255;          // characters of a mesh or vessel name
@@ -55,12 +56,27 @@ void logEntries(const UINT* list, UINT count) {
 
 void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
     const char* name = GetName();
+    double emptyMass = 0.0;                                        // kg
+    const MESHHANDLE mesh = ReadMassAndMesh(cfg, name, emptyMass); // 1. to 3.
+    ReadPerformance(cfg, name);                                    // 4. to 11.
+    ReadWheels(cfg, name, mesh);                                   // 12. to 21.
+    ReadMiddleAxles(cfg, name, mesh);                              // 22.
+    SettleWheelPresence();                                         // 23.
+    ReadSteeringWheel(cfg, name, mesh);                            // 24.
+    ReadHeightAndRemoteKeyboard(cfg, name, mesh);                  // 25. and 26.
+    SetGroundContact(emptyMass);                                   // 27. to 29.
+    CreateTowHook(cfg, name);                                      // 30. and 31.
+    if (!noWheels)                                                 // 32.
+        CreateAnimations();
+    CreateLights(cfg); // 33.
+}
 
+MESHHANDLE Roverkin::ReadMassAndMesh(FILEHANDLE cfg, const char* name, double& emptyMass) {
     // 1. The vehicle's own gravity until the driving step knows the body's.
     gravity = kStandardGravity;
 
     // 2. Mass.
-    double emptyMass = 1000.0; // kg
+    emptyMass = 1000.0; // kg
     cvapiReadItem_float(cfg, "Empty_Mass", emptyMass);
     SetEmptyMass(emptyMass);
 
@@ -77,7 +93,10 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
     } else {
         cvapiWriteLogV("%s: No Mesh", name);
     }
+    return mesh;
+}
 
+void Roverkin::ReadPerformance(FILEHANDLE cfg, const char* name) {
     // 4. to 10. Kind, cockpit and performance.
     isMotorcycle = false;
     cvapiReadItem_bool(cfg, "Is_Motorcycle", isMotorcycle);
@@ -123,7 +142,9 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
     throttlePedal = brakePedal = 0.0;
     rearRightCount = rearLeftCount = frontRightCount = frontLeftCount = steeringWheelCount = 0;
     noWheels = false;
+}
 
+void Roverkin::ReadWheels(FILEHANDLE cfg, const char* name, MESHHANDLE mesh) {
     // 12. The four wheels' group lists.
     struct WheelKey {
         const char* key;
@@ -195,7 +216,9 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
     wheelbase = frontAxlePos.z - rearAxlePos.z;
     if (fourWheelsSteering)
         wheelbase *= 0.5;
+}
 
+void Roverkin::ReadMiddleAxles(FILEHANDLE cfg, const char* name, MESHHANDLE mesh) {
     // 22. Middle axles, at most kMaxMiddleAxles of them.
     middleGroups.reset();
     middleCounts.reset();
@@ -237,7 +260,9 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
         cvapiWriteLogV("%s: Middle Diameter: %.3f", name, middleWheelsDiameter);
         middleCircumference = middleWheelsDiameter * kPi;
     }
+}
 
+void Roverkin::SettleWheelPresence() {
     // 23. Which wheels exist. Without any, the vehicle is a box on the
     // ground with a fixed geometry, whatever the configuration says.
     frontRightPresent = frontRightCount != 0;
@@ -253,7 +278,9 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
         frontWheelsDiameter = rearWheelsDiameter = middleWheelsDiameter = 0.0;
         frontCircumference = rearCircumference = 0.0;
     }
+}
 
+void Roverkin::ReadSteeringWheel(FILEHANDLE cfg, const char* name, MESHHANDLE mesh) {
     // 24. Steering wheel.
     noSteeringWheel = false;
     {
@@ -276,7 +303,9 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
             steeringWheelAxis = VECTOR3{0.0, 0.0, -1.0};
         }
     }
+}
 
+void Roverkin::ReadHeightAndRemoteKeyboard(FILEHANDLE cfg, const char* name, MESHHANDLE mesh) {
     // 25. (0.0 - y rather than -y, so that an empty mesh logs 0.000, not -0.000.)
     heightFromGround = 0.0 - roverkin::meshLowestPoint(mesh);
     cvapiReadItem_float(cfg, "Height_From_Ground", heightFromGround);
@@ -290,7 +319,9 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
         listening = false;
         std::memset(listenFrom, 0, sizeof listenFrom);
     }
+}
 
+void Roverkin::SetGroundContact(double emptyMass) {
     // 27.
     SetClipRadius(0.01);
     SetSize(1.0);
@@ -319,7 +350,9 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
     movingForward = movingBackward = steeringLeft = steeringRight = false;
     speed = 0.0;
     steeringPosition = 0.0;
+}
 
+void Roverkin::CreateTowHook(FILEHANDLE cfg, const char* name) {
     // 30. The towing hook: a point on which this vehicle carries a child.
     towingAttachmentPos = VECTOR3{0.0, 0.0, 0.0};
     cvapiReadItem_vec(cfg, "Towing_Attachment_Pos", towingAttachmentPos);
@@ -333,11 +366,9 @@ void Roverkin::clbkSetClassCaps(FILEHANDLE cfg) {
     cvapiReadItem_float(cfg, "Tow_Max_Angle", towMaxDegrees);
     cvapiWriteLogV("%s: Tow Max Angle:%.1f", name, towMaxDegrees);
     towMaxAngle = towMaxDegrees * kDegree;
+}
 
-    // 32.
-    if (!noWheels)
-        CreateAnimations();
-
+void Roverkin::CreateLights(FILEHANDLE cfg) {
     // 33. Head lights and tail lights, all off.
     VECTOR3 frontLightsPos{0.0, 1.0, 3.0}; // m
     cvapiReadItem_vec(cfg, "Front_Lights_pos", frontLightsPos);

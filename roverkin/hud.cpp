@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "roverkin.h"
+#include "units_and_keys.h"
 
 namespace {
 
-constexpr double kKmhPerMs = 3.6;       // km/h in one m/s
+using frame::kKmhPerMs;
 constexpr DWORD kTextColour = 0xff0000; // host colour format
 constexpr double kGaugeTop = 0.25;      // of the height, frames' top
 constexpr double kGaugeBottom = 0.35;   // of the height, frames' bottom

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "corvane.h"
+#include "driving_math.h"
 
 class Roverkin : public VESSEL3 {
 public:
@@ -72,13 +73,41 @@ public:
     static constexpr int kMaxMiddleAxles = 64;
 
 private:
+    // The configuration, read by clbkSetClassCaps in these steps (each logs
+    // what it read; `name` is the vessel's).
+    // The vehicle's own gravity, its mass (kg, into emptyMass) and its mesh
+    // (null without a "Mesh" key).
+    MESHHANDLE ReadMassAndMesh(FILEHANDLE cfg, const char* name, double& emptyMass);
+    // Kind, cockpit, pedals, top speeds, steering; pedals released and
+    // wheel counts cleared.
+    void ReadPerformance(FILEHANDLE cfg, const char* name);
+    // The four wheels' groups, axles, steering axis, camber, diameters,
+    // four-wheel steering and the wheelbase.
+    void ReadWheels(FILEHANDLE cfg, const char* name, MESHHANDLE mesh);
+    // Up to kMaxMiddleAxles middle axles.
+    void ReadMiddleAxles(FILEHANDLE cfg, const char* name, MESHHANDLE mesh);
+    // Which wheels exist; without any, a box with a fixed geometry.
+    void SettleWheelPresence();
+    void ReadSteeringWheel(FILEHANDLE cfg, const char* name, MESHHANDLE mesh);
+    // The height of the origin above the ground and "Listen_From".
+    void ReadHeightAndRemoteKeyboard(FILEHANDLE cfg, const char* name, MESHHANDLE mesh);
+    // Size, touchdown points (springs for a vehicle of emptyMass kg), and
+    // the vehicle at rest.
+    void SetGroundContact(double emptyMass);
+    // The towing hook and its largest hitch angle.
+    void CreateTowHook(FILEHANDLE cfg, const char* name);
+    // Head lights and tail lights, all off.
+    void CreateLights(FILEHANDLE cfg);
+
     // Hooks the nearest towable vessel within 50 m, if any.
     void HookNearestTowTarget();
 
     using GroupList = std::unique_ptr<UINT[]>;        // null until allocated
     using Component = std::unique_ptr<MGROUP_ROTATE>; // null until allocated
 
-    double towLength = 0.0; // m, hitch to towed axle; 0 (not finite, not positive) means "use 1.0"
+    // m, hitch to towed axle; the driving step takes a value that is not a
+    // positive finite number (0 until a vessel is hooked) as 1 m.
+    double towLength = 0.0;
     bool movingForward = false, movingBackward = false, steeringLeft = false, steeringRight = false;
     double acceleration = 0.0;    // multiples of the local surface gravity
     double brake = 0.0;           // multiples of the local surface gravity
@@ -104,10 +133,11 @@ private:
     VECTOR3 steeringAxisPos{};                // m, on the front-right steering axis
     VECTOR3 rearSteeringAxisPos{};            // m, on the rear-right steering axis
     VECTOR3 steeringWheelPos{};               // m
-    VECTOR3 steeringWheelAxis{};              // unit direction
+    VECTOR3 steeringWheelAxis{};              // vessel frame, as configured (0 0 -1 unless given; not normalised)
     double camber = 0.0;                      // rad
     double steeringPosition = 0.0;            // -0.5 full left .. +0.5 full right
     VESSELSTATUS2 statusRecord{};
+    roverkin::LatitudeMemo latitudeMemo;                                     // of the driving step
     double bodyRadius = 0.0, bodyCircumference = 0.0, metresPerDegree = 0.0; // m, m, m/deg
     double wheelbase = 0.0;                                                  // m
     bool frontLeftPresent = false, frontRightPresent = false, rearLeftPresent = false, rearRightPresent = false;
@@ -127,6 +157,9 @@ private:
     double gravity = 0.0; // m/s^2
     char listenFrom[256] = {};
     bool listening = false;
+    // G and L held on the physical keyboard at this vehicle's previous
+    // remote poll.
+    bool remoteGHeld = false, remoteLHeld = false;
     int middleAxleCount = 0;
     ATTACHMENTHANDLE towAttachment = nullptr;
     VECTOR3 towingAttachmentPos{}; // m

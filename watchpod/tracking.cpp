@@ -11,7 +11,14 @@ double apertureFor(double frameSize, double distance) {
 }
 
 double length(const VECTOR3& v) {
-    return std::hypot(std::hypot(v.x, v.z), v.y);
+    // Scaled by the largest component first, so that no square overflows
+    // or underflows; within a few units of the last place of the exact
+    // length.
+    const double scale = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return std::hypot(std::hypot(v.x, v.z), v.y); // 0, inf and NaN as hypot gives them
+    const double x = v.x / scale, y = v.y / scale, z = v.z / scale;
+    return scale * std::sqrt(x * x + y * y + z * z);
 }
 
 ViewAngles viewAngles(const VECTOR3& local) {

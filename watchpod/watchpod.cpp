@@ -8,6 +8,7 @@
 #include "guarded_vessel.h"
 #include "target_line.h"
 #include "tracking.h"
+#include "units_and_keys.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int kLeftShift = 0x2A, kRightShift = 0x36;
 constexpr double kFrameStep = 50.0, kMinFrame = 50.0, kMaxFrame = 200.0;
 
 bool held(const char* kstate, int key) {
-    return (static_cast<unsigned char>(kstate[key]) & 0x80) != 0;
+    return frame::keyHeld(kstate, key);
 }
 
 // Copies at most maxChars characters of src (null: none) and a NUL.

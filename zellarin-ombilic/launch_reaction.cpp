@@ -1,13 +1,15 @@
 // What the tower does after its setup: arm motion, the launch trigger, the
 // venting plume, lamps and spot lights by day and night, its operating key
 // and its scenario state.
-#include "launchpad_values.h"
+#include "launchpad_vessel.h"
 #include "tower_rules.h"
+#include "unit_range.h"
+#include "units_and_keys.h"
 #include "zellarin_ombilic.h"
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
+const double Pi = frame::kPi;
 
 // The spot lights stand ten times farther out than the lamp sprites; the
 // first four shine toward -x, the others toward +x.
@@ -116,12 +118,9 @@ int ZellarinOmbilic::clbkConsumeDirectKey(char*) {
 }
 
 int ZellarinOmbilic::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
-    if (!down)
-        return 0;
-    if (launchpad::held(kstate, CVK_LSHIFT) || launchpad::held(kstate, CVK_RSHIFT))
-        return key == CVK_P ? 1 : 0;
-    if (launchpad::held(kstate, CVK_LCONTROL) || launchpad::held(kstate, CVK_RCONTROL))
-        return (key == CVK_E || key == CVK_SPACE) ? 1 : 0;
+    const int taken = launchpad::modifierKey(key, down, kstate);
+    if (taken >= 0)
+        return taken;
     switch (key) {
     case CVK_O:
         ToggleArm(HT);
@@ -137,16 +136,11 @@ int ZellarinOmbilic::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) 
 }
 
 void ZellarinOmbilic::clbkSaveState(FILEHANDLE scn) {
-    VESSEL2::clbkSaveState(scn);
-    savedVars.WriteScenario(scn);
+    launchpad::saveState(*this, scn, savedVars);
 }
 
 void ZellarinOmbilic::clbkLoadStateEx(FILEHANDLE scn, void* vs) {
-    char* line = nullptr;
-    while (cvapiReadScenario_nextline(scn, line)) {
-        if (savedVars.ReadLine(line) != 1)
-            ParseScenarioLineEx(line, vs);
-    }
+    launchpad::loadState(*this, scn, vs, savedVars);
     // Statuses stay as read, also outside 0..3: such an arm rests until
     // toggled. Progress values are kept within the animations' range.
     for (TowerArm& arm : arms)

@@ -1,14 +1,16 @@
 // The tower's construction and class capabilities: saved variables, mesh,
 // body, effect thrusters with their plume and lamp sprites, arm animations.
+#include "units_and_keys.h"
 #include "zellarin_ombilic.h"
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
+const double Pi = frame::kPi;
 
-// Mesh groups of the four arms (mesh 0, one group each), by Arm index. The
-// host keeps pointers into this list.
-UINT armGroups[ArmCount] = {0, 1, 2, 3};
+// Mesh groups of the four arms (mesh 0, one group each), by Arm index: HT
+// is group 0, BT group 2, HF group 1, BF group 3. The host keeps pointers
+// into this list.
+UINT armGroups[ArmCount] = {0, 2, 1, 3};
 
 // Rotation of each arm across progress 0..1 about an axis parallel to the
 // tower's x axis, by Arm index. HF turns on HT's component, BF on BT's.
@@ -17,10 +19,10 @@ MGROUP_ROTATE armRotation(Arm arm) {
     switch (arm) {
     case HT:
         return MGROUP_ROTATE(0, &armGroups[HT], 1, _V(0, 1.2, 2.35), axis, static_cast<float>(126.0 * Pi / 180.0));
-    case HF:
-        return MGROUP_ROTATE(0, &armGroups[HF], 1, _V(0, -0.14, 0.27), axis, static_cast<float>(-Pi / 2));
     case BT:
         return MGROUP_ROTATE(0, &armGroups[BT], 1, _V(0, 0.05, 2.2), axis, static_cast<float>(Pi / 2));
+    case HF:
+        return MGROUP_ROTATE(0, &armGroups[HF], 1, _V(0, -0.14, 0.27), axis, static_cast<float>(-Pi / 2));
     default:
         return MGROUP_ROTATE(0, &armGroups[BF], 1, _V(0, -2.587, 1.165), axis, static_cast<float>(-Pi / 2));
     }
@@ -36,9 +38,9 @@ const VECTOR3 lampPositions[8] = {
 } // namespace
 
 ZellarinOmbilic::ZellarinOmbilic(OBJHANDLE hVessel, int flightModel)
-    : VESSEL2(hVessel, flightModel), status{AtOne, AtZero, AtOne, AtZero}, arms{{armRotation(HT), 0, 1.0},
-                                                                                {armRotation(HF), 0, 0.0},
+    : VESSEL2(hVessel, flightModel), status{AtOne, AtOne, AtZero, AtZero}, arms{{armRotation(HT), 0, 1.0},
                                                                                 {armRotation(BT), 0, 1.0},
+                                                                                {armRotation(HF), 0, 0.0},
                                                                                 {armRotation(BF), 0, 0.0}} {
     savedVars.Reset();
 }
@@ -60,8 +62,8 @@ void ZellarinOmbilic::clbkSetClassCaps(FILEHANDLE) {
     // modelled and nothing moves until a toggle or a scenario says so.
     status[HT] = AtOne;
     arms[HT].proc = 1.0;
-    arms[BT].proc = 1.0;
     status[BT] = AtOne;
+    arms[BT].proc = 1.0;
     status[HF] = AtZero;
     arms[HF].proc = 0.0;
     status[BF] = AtZero;
@@ -113,8 +115,9 @@ void ZellarinOmbilic::clbkSetClassCaps(FILEHANDLE) {
 }
 
 void ZellarinOmbilic::CreateAnimations() {
-    // Components in the order HT, HF, BT, BF; each child turns with its
-    // parent's component as well as its own.
+    // The host numbers animations in the order they are made, which is
+    // each parent arm before its child: HT, HF, BT, BF. Each child turns
+    // with its parent's component as well as its own.
     for (int i = 0; i < ArmCount; ++i)
         arms[i].transform = armRotation(static_cast<Arm>(i));
 

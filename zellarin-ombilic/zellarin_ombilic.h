@@ -1,5 +1,5 @@
 // ZellarinOmbilic: the launch-pad umbilical tower. Four swinging arms (HT,
-// HF, BT, BF) that retract when the focus vessel lifts off, a venting plume
+// BT, HF, BF) that retract when the focus vessel lifts off, a venting plume
 // while the HT arm rests at full progress, and lamps at night.
 #pragma once
 
@@ -16,7 +16,7 @@ enum ArmStatus : int {
 };
 
 // Index of an arm in the tower's arm rows.
-enum Arm : int { HT = 0, HF = 1, BT = 2, BF = 3, ArmCount = 4 };
+enum Arm : int { HT = 0, BT = 1, HF = 2, BF = 3, ArmCount = 4 };
 
 // One arm's animation. `proc` is the arm's progress, the state given to the
 // host's animation (0.0..1.0); the rotation component lives as long as the

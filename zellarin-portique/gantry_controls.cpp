@@ -2,8 +2,11 @@
 // status line, driving the chosen part under the interlocks, and the status
 // line itself.
 #include <cstdio>
+#include <cstring>
 
-#include "launchpad_values.h"
+#include "launchpad_vessel.h"
+#include "unit_range.h"
+#include "units_and_keys.h"
 #include "zellarin_portique.h"
 
 namespace {
@@ -49,14 +52,11 @@ const StatusText ptf3OpenBlocked = {"Ouverture PTF3 impossible, ouvrir PTF2", "P
 } // namespace
 
 int ZellarinPortique::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
-    if (!down)
-        return 0;
     // Shift+P, Ctrl+E, Ctrl+Space and F are taken away from the host's own
     // handling while the gantry has the focus; they do nothing here.
-    if (launchpad::held(kstate, CVK_LSHIFT) || launchpad::held(kstate, CVK_RSHIFT))
-        return key == CVK_P ? 1 : 0;
-    if (launchpad::held(kstate, CVK_LCONTROL) || launchpad::held(kstate, CVK_RCONTROL))
-        return (key == CVK_E || key == CVK_SPACE) ? 1 : 0;
+    const int taken = launchpad::modifierKey(key, down, kstate);
+    if (taken >= 0)
+        return taken;
     switch (key) {
     case CVK_LEFT:
         Selection = Selection - 1 < 1 ? controlCount : Selection - 1;
@@ -83,8 +83,8 @@ void ZellarinPortique::StepDown(GantryPartId id) {
 }
 
 int ZellarinPortique::clbkConsumeDirectKey(char* kstate) {
-    const bool up = launchpad::held(kstate, CVK_UP);
-    const bool down = launchpad::held(kstate, CVK_DOWN);
+    const bool up = frame::keyHeld(kstate, CVK_UP);
+    const bool down = frame::keyHeld(kstate, CVK_DOWN);
 
     // Positions in metres and degrees, from the current states only.
     const double ptf1Height = 3.5 * parts[PlatSat].proc + 19.5;
@@ -205,7 +205,8 @@ int ZellarinPortique::clbkConsumeDirectKey(char* kstate) {
         // The texts hold at most one conversion, of a double; those without
         // one ignore the value.
         const char* format = Language == English ? text->english : text->french;
-        std::snprintf(line, 256, format, value);
+        const char* formatted = portique::formatStatus(status, format, value);
+        std::memcpy(line, formatted, std::strlen(formatted) + 1);
     }
     return 0;
 }

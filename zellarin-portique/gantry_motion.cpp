@@ -1,5 +1,6 @@
 // The gantry's motion every step, its cockpit camera and its scenario state.
-#include "launchpad_values.h"
+#include "launchpad_vessel.h"
+#include "unit_range.h"
 #include "zellarin_portique.h"
 
 namespace {
@@ -38,16 +39,11 @@ void ZellarinPortique::clbkPostStep(double, double simdt, double) {
 }
 
 void ZellarinPortique::clbkSaveState(FILEHANDLE scn) {
-    VESSEL2::clbkSaveState(scn);
-    savedVars.WriteScenario(scn);
+    launchpad::saveState(*this, scn, savedVars);
 }
 
 void ZellarinPortique::clbkLoadStateEx(FILEHANDLE scn, void* vs) {
-    char* line = nullptr;
-    while (cvapiReadScenario_nextline(scn, line)) {
-        if (savedVars.ReadLine(line) != 1)
-            ParseScenarioLineEx(line, vs);
-    }
+    launchpad::loadState(*this, scn, vs, savedVars);
     // States beyond 0..1 (a state the animation does not have, and from far
     // enough away one the motion would never come back from) go to the
     // nearer end; states inside load exactly as read.

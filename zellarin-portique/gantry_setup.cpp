@@ -1,10 +1,11 @@
 // The gantry's class capabilities: saved variables, mesh, body and the
 // nine part animations.
+#include "units_and_keys.h"
 #include "zellarin_portique.h"
 
 namespace {
 
-const double Pi = 3.14159265358979323846;
+const double Pi = frame::kPi;
 
 // Mesh groups moved by each component (mesh 0). The host keeps pointers
 // into these lists. The tower's list holds the decks and the halves too, so

@@ -6,6 +6,7 @@
 
 #include "corvane.h"
 #include "saved_var_table.h"
+#include "status_line.h"
 
 // The nine moving parts, in the order of their records.
 enum GantryPartId : int {
@@ -49,6 +50,7 @@ private:
     void StepUp(GantryPartId id);
     void StepDown(GantryPartId id);
 
+    portique::StatusLine status; // handed to the host every frame
     SavedVarTable savedVars;
     int Language = French;
     int Selection = 1; // control driven by Up and Down, 1..7

@@ -3,23 +3,13 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <unistd.h>
+
+#include "host_keyboard.h"
 
 namespace {
-
-// Handle of the shared object that contains this code, or null.
-HINSTANCE selfHandle() {
-    Dl_info info;
-    if (!dladdr(reinterpret_cast<void*>(&selfHandle), &info) || !info.dli_fname)
-        return nullptr;
-    // NOLOAD finds the object already mapped; closing again leaves its
-    // reference count as the loader set it, and the handle stays valid for
-    // as long as the object is loaded.
-    void* handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    if (handle)
-        dlclose(handle);
-    return handle;
-}
 
 const char* baseName(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -49,14 +39,6 @@ int visit(struct dl_phdr_info* info, size_t, void* data) {
         return 1;
     }
     return 0;
-}
-
-__attribute__((constructor)) void onLibraryLoad() {
-    moduleLibraryEntry(selfHandle(), DLL_PROCESS_ATTACH, nullptr);
-}
-
-__attribute__((destructor)) void onLibraryUnload() {
-    moduleLibraryEntry(selfHandle(), DLL_PROCESS_DETACH, nullptr);
 }
 
 } // namespace
@@ -97,6 +79,18 @@ void* moduleExport(HINSTANCE module, const char* name) {
 
 short asyncKeyState(int virtualKey) {
     return cvhostAsyncKeyState(virtualKey);
+}
+
+std::FILE* createNewFile(const char* path) {
+    if (!path)
+        return nullptr;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "w");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 } // namespace platform

@@ -1,11 +1,10 @@
 // Windows services behind platform.h: the real system calls.
 #include "platform.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID reserved) {
-    return moduleLibraryEntry(hModule, reason, reserved) ? TRUE : FALSE;
-}
 
 namespace platform {
 
@@ -24,6 +23,20 @@ void* moduleExport(HINSTANCE module, const char* name) {
 
 short asyncKeyState(int virtualKey) {
     return GetAsyncKeyState(virtualKey);
+}
+
+std::FILE* createNewFile(const char* path) {
+    if (!path)
+        return nullptr;
+    // _O_EXCL with _O_CREAT fails on an existing file in every C runtime
+    // the modules are linked with, where fopen's "x" may be ignored.
+    const int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = _fdopen(fd, "w");
+    if (!file)
+        _close(fd);
+    return file;
 }
 
 } // namespace platform

@@ -2,7 +2,7 @@
 #include "corvane.h"
 #include "host/key_script.h"
 #include "host_fixture.h"
-#include "platform.h"
+#include "platform/linux/host_keyboard.h"
 
 namespace {
 

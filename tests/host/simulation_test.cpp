@@ -4,7 +4,7 @@
 
 #include "corvane.h"
 #include "host_fixture.h"
-#include "platform.h"
+#include "platform/linux/host_keyboard.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "corvane.h"
 #include "host_fixture.h"
 #include "sound_support.h"
+#include "tower_fixture.h"
 #include "tower_rules.h"
 
 namespace {
@@ -23,24 +24,8 @@ enum : int { AnimHT = 0, AnimHF = 1, AnimBT = 2, AnimBF = 3 };
 
 using corvane::testing::numbers;
 
-class TowerTest : public HostFixture {
+class TowerTest : public TowerFixture {
 protected:
-    void SetUp() override {
-        HostFixture::SetUp();
-        // Every tower logs to CorvaneSound_Log.txt in the working directory
-        // that it found no sound library: keep that in the test's folder.
-        here = std::make_unique<soundtest::WorkingDirectory>(root());
-        ASSERT_TRUE(here->ok()) << root();
-        writeConfig("ZellarinOmbilic", "ZellarinOmbilic");
-        writeMesh("Zellarin/Ombilic", "g arm\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-    }
-    void TearDown() override {
-        endSimulation();
-        here.reset();
-        HostFixture::TearDown();
-    }
-    std::unique_ptr<soundtest::WorkingDirectory> here;
-
     host::Vessel& tower(const std::vector<std::string>& lines = {}, const std::string& name = "T") {
         host::Vessel& v = create(name, "ZellarinOmbilic", lines);
         sim().setFocus(&v);

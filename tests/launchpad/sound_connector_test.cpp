@@ -13,16 +13,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "corvane_sound.h"
 #include "platform.h"
+#include "sound_connector.h"
 #include "sound_support.h"
-
-// The platform layer runs a library entry when the library holding it (this
-// test program) is loaded; the module frame that defines it is not part of
-// this test.
-int moduleLibraryEntry(HINSTANCE, DWORD, void*) {
-    return 1;
-}
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The umbilical tower's connection to the sound library, through the
-// stand-in host: with no library, with our stand-in CorvaneSound and with
+// stand-in host (the path without a library is in sound_log_test.cpp): with our stand-in CorvaneSound and with
 // its test variants (an entry missing, an id of 60), the connector's log
 // file, and the host's preloading of the library (scenario line PRELOAD,
 // `corvane run --preload`).
@@ -18,6 +18,7 @@
 
 #include "host_fixture.h"
 #include "sound_support.h"
+#include "tower_fixture.h"
 #include "zellarin_ombilic.h"
 
 namespace {
@@ -43,21 +44,12 @@ std::string soundLine(const std::string& vessel, int id) {
            "; stock sound 11 = Sound\\Zellarin\\SilenceMoteur.wav; option 1 = 0";
 }
 
-class SoundTest : public HostFixture {
+class SoundTest : public TowerFixture {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
         ASSERT_FALSE(loaded("ZellarinOmbilic.so")) << "the tower's module must start unloaded (a fresh counter)";
         ASSERT_FALSE(loaded("CorvaneSound.so")) << "no sound library may be loaded yet";
-        here = std::make_unique<WorkingDirectory>(root());
-        ASSERT_TRUE(here->ok()) << root();
-        writeConfig("ZellarinOmbilic", "ZellarinOmbilic");
-        writeMesh("Zellarin/Ombilic", "g arm\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-    }
-    void TearDown() override {
-        endSimulation();
-        here.reset();
-        HostFixture::TearDown();
+        TowerFixture::SetUp();
     }
 
     host::Vessel& tower(const std::string& name = "T") { return create(name, "ZellarinOmbilic"); }
@@ -71,25 +63,7 @@ protected:
     }
     std::string log() { return readFile(root() + "/" + LogFile); }
     bool logExists() { return fileExists(root() + "/" + LogFile); }
-
-    std::unique_ptr<WorkingDirectory> here;
 };
-
-TEST_F(SoundTest, WithoutTheLibraryEachTowerLogsOneErr01AndRunsOn) {
-    host::Vessel& a = tower("A");
-    host::Vessel& b = tower("B");
-    EXPECT_EQ(soundId(a), -1);
-    EXPECT_EQ(soundId(b), -1);
-    EXPECT_EQ(log(), LogHeader + entry(NotLoaded) + entry(NotLoaded));
-    // The library lies in the modules folder, but the connector never loads it.
-    ASSERT_TRUE(fileExists(CORVANE_MODULE_DIR "/Plugin/CorvaneSound.so"));
-    EXPECT_FALSE(loaded("CorvaneSound.so"));
-    EXPECT_TRUE(sim().preloaded().empty());
-    // The tower works on: it vents from its first step (level 0.6).
-    step(0.1);
-    EXPECT_EQ(a.thrusters.at(0)->level, 0.6);
-    EXPECT_EQ(log(), LogHeader + entry(NotLoaded) + entry(NotLoaded)) << "post-creation only";
-}
 
 TEST_F(SoundTest, ConnectsThenReplacesStockSoundsTenAndElevenAndSwitchesOptionOneOff) {
     sim().preload(CVSOUND_FULL);
@@ -161,19 +135,6 @@ TEST_F(SoundTest, TheHundredAndSecondEntryAndLaterAreDropped) {
     for (int i = 0; i < 101; ++i)
         expected += entry(NotLoaded);
     EXPECT_EQ(log(), expected);
-}
-
-TEST_F(SoundTest, AnExistingLogKeepsItsContentAndGetsNoSecondHeader) {
-    const std::string before = std::string(LogHeader) + entry("ERR01= from an earlier run") + "notes\n";
-    writeFile(LogFile, before);
-    tower("T");
-    EXPECT_EQ(log(), before + entry(NotLoaded));
-
-    // Even a file that never had a header gets none.
-    endSimulation();
-    writeFile(LogFile, "notes\n");
-    tower("U");
-    EXPECT_EQ(log(), "notes\n" + entry(NotLoaded));
 }
 
 TEST_F(SoundTest, ALogThatCannotBeWrittenCostsOnlyTheEntry) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
-#include "driving.h"
+#include "controls_math.h"
+#include "driving_math.h"
 
 namespace {
 
@@ -74,6 +74,12 @@ TEST(RoverkinHeading, WrapsOnceIntoOneTurn) {
 constexpr double kRadius = 6371000.0;                        // m
 constexpr double kMetresPerDegree = kRadius * 2 * kPi / 360; // m per degree
 
+// The point (x right, z forward; m) from a vehicle at (lng, lat) heading
+// `heading` (rad) on the test body.
+roverkin::SurfacePoint offset(double lng, double lat, double heading, double x, double z) {
+    return roverkin::surfaceOffset(lng, lat, roverkin::sinCos(heading), std::cos(lat), x, z, kMetresPerDegree);
+}
+
 // Great-circle distance, m, between two surface points on the body.
 double surfaceDistance(double lng1, double lat1, double lng2, double lat2) {
     const double s = std::sin((lat2 - lat1) / 2), t = std::sin((lng2 - lng1) / 2);
@@ -95,8 +101,7 @@ TEST(RoverkinSurface, NorthAndEastStepsAtZeroAndSixtyDegrees) {
     };
     for (const Row& r : rows) {
         const double lng = 0.3, lat = r.latDeg * kDeg;
-        const roverkin::SurfacePoint p =
-            roverkin::surfaceOffset(lng, lat, r.headingDeg * kDeg, 0.0, d, kMetresPerDegree);
+        const roverkin::SurfacePoint p = offset(lng, lat, r.headingDeg * kDeg, 0.0, d);
         SCOPED_TRACE("lat " + std::to_string(r.latDeg) + " heading " + std::to_string(r.headingDeg));
         EXPECT_NEAR(p.lng - lng, r.dLng, 1e-15);
         EXPECT_NEAR(p.lat - lat, r.dLat, 1e-15);
@@ -111,8 +116,7 @@ TEST(RoverkinSurface, DistanceMovedIsTheDistanceDrivenAtEveryLatitude) {
     for (double latDeg : {0.0, 30.0, 60.0, -75.0, 89.0})
         for (double headingDeg : {0.0, 45.0, 90.0, 135.0, 300.0}) {
             const double lng = -1.0, lat = latDeg * kDeg;
-            const roverkin::SurfacePoint p =
-                roverkin::surfaceOffset(lng, lat, headingDeg * kDeg, 0.0, d, kMetresPerDegree);
+            const roverkin::SurfacePoint p = offset(lng, lat, headingDeg * kDeg, 0.0, d);
             const double tolerance = 1e-9 + d * d * std::tan(std::fabs(lat)) / kRadius; // m
             EXPECT_NEAR(surfaceDistance(lng, lat, p.lng, p.lat), d, tolerance)
                 << "lat " << latDeg << " heading " << headingDeg;
@@ -123,7 +127,7 @@ TEST(RoverkinSurface, SamplePointsLieWhereTheWheelsAre) {
     // A point 1 m right and 2 m ahead of a vehicle heading east at 60 deg
     // north lies 2 m east and 1 m south.
     const double lat = 60 * kDeg;
-    const roverkin::SurfacePoint p = roverkin::surfaceOffset(0.0, lat, 90 * kDeg, 1.0, 2.0, kMetresPerDegree);
+    const roverkin::SurfacePoint p = offset(0.0, lat, 90 * kDeg, 1.0, 2.0);
     EXPECT_NEAR(p.lng * kRadius * std::cos(lat), 2.0, 1e-9);
     EXPECT_NEAR((p.lat - lat) * kRadius, -1.0, 1e-9);
     EXPECT_NEAR(surfaceDistance(0.0, lat, p.lng, p.lat), std::sqrt(5.0), 1e-6);
@@ -131,7 +135,7 @@ TEST(RoverkinSurface, SamplePointsLieWhereTheWheelsAre) {
 
 TEST(RoverkinSurface, AtThePoleTheLongitudeStaysFinite) {
     for (double lat : {kPi / 2, -kPi / 2}) {
-        const roverkin::SurfacePoint p = roverkin::surfaceOffset(0.0, lat, kPi / 2, 0.0, 1.0, kMetresPerDegree);
+        const roverkin::SurfacePoint p = offset(0.0, lat, kPi / 2, 0.0, 1.0);
         EXPECT_TRUE(std::isfinite(p.lng)) << p.lng;
         EXPECT_TRUE(std::isfinite(p.lat)) << p.lat;
     }
@@ -175,15 +179,20 @@ TEST(RoverkinAttitude, PitchAndBankFromThreeHeights) {
     };
     for (const Row& r : rows) {
         const roverkin::GroundGeometry g{front, rear, lean, r.motorcycle, r.upright};
-        const roverkin::Attitude a = roverkin::groundAttitude(r.eR, r.eL, r.eB, r.steering, g);
-        EXPECT_NEAR(a.pitch, r.pitch, 1e-12) << r.what;
-        EXPECT_NEAR(a.bank, r.bank, 1e-12) << r.what;
+        const roverkin::Attitude a =
+            roverkin::groundAttitude(r.eR, r.eL, r.eB, roverkin::sinCos(2 * r.steering * lean), g);
+        EXPECT_NEAR(a.pitch.sin, std::sin(r.pitch), 1e-12) << r.what;
+        EXPECT_NEAR(a.pitch.cos, std::cos(r.pitch), 1e-12) << r.what;
+        EXPECT_NEAR(a.bank.sin, std::sin(r.bank), 1e-12) << r.what;
+        EXPECT_NEAR(a.bank.cos, std::cos(r.bank), 1e-12) << r.what;
     }
     // Without wheels both axles sit at the origin: atan2(0, 0) is 0.
     const roverkin::GroundGeometry none{{0, 0, 0}, {0, 0, 0}, lean, false, false};
-    const roverkin::Attitude a = roverkin::groundAttitude(0, 0, 0, 0, none);
-    EXPECT_EQ(a.pitch, 0.0);
-    EXPECT_EQ(a.bank, 0.0);
+    const roverkin::Attitude a = roverkin::groundAttitude(0, 0, 0, roverkin::SinCos{0, 1}, none);
+    EXPECT_EQ(a.pitch.sin, 0.0);
+    EXPECT_EQ(a.pitch.cos, 1.0);
+    EXPECT_EQ(a.bank.sin, 0.0);
+    EXPECT_EQ(a.bank.cos, 1.0);
 }
 
 // --- Rotation -----------------------------------------------------------------
@@ -193,29 +202,6 @@ VECTOR3 column(const roverkin::Matrix3& r, int j) {
 }
 double dot(const VECTOR3& a, const VECTOR3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-TEST(RoverkinRotation, ElementaryQuarterTurns) {
-    struct Row {
-        double a, b, c; // rad
-        VECTOR3 in, out;
-    };
-    const Row rows[] = {
-        // a        b        c          in          out
-        {kPi / 2, 0, 0, {0, 1, 0}, {0, 0, 1}},       // Rx: y to z
-        {0, kPi / 2, 0, {0, 0, 1}, {1, 0, 0}},       // Ry: z to x
-        {0, 0, kPi / 2, {1, 0, 0}, {0, 1, 0}},       // Rz: x to y
-        {kPi / 2, 0, kPi / 2, {1, 0, 0}, {0, 0, 1}}, // Rz first, then Rx
-    };
-    for (const Row& r : rows) {
-        const roverkin::Matrix3 m = roverkin::RotationMatrix(r.a, r.b, r.c);
-        const VECTOR3 v{dot({m.m[0][0], m.m[0][1], m.m[0][2]}, r.in), dot({m.m[1][0], m.m[1][1], m.m[1][2]}, r.in),
-                        dot({m.m[2][0], m.m[2][1], m.m[2][2]}, r.in)};
-        SCOPED_TRACE("angles " + std::to_string(r.a) + " " + std::to_string(r.b) + " " + std::to_string(r.c));
-        EXPECT_NEAR(v.x, r.out.x, 1e-15);
-        EXPECT_NEAR(v.y, r.out.y, 1e-15);
-        EXPECT_NEAR(v.z, r.out.z, 1e-15);
-    }
 }
 
 TEST(RoverkinRotation, VesselAxesFollowTheSurfaceHeadingPitchAndBank) {
@@ -230,7 +216,9 @@ TEST(RoverkinRotation, VesselAxesFollowTheSurfaceHeadingPitchAndBank) {
     for (const Row& r : rows) {
         const double lng = r.lngDeg * kDeg, lat = r.latDeg * kDeg, hdg = r.headingDeg * kDeg;
         const double pitch = r.pitchDeg * kDeg, bank = r.bankDeg * kDeg;
-        const roverkin::Matrix3 m = roverkin::vesselRotation(lng, lat, hdg, pitch, bank);
+        const roverkin::Matrix3 m =
+            roverkin::vesselRotation(roverkin::sinCos(lng), roverkin::sinCos(lat), roverkin::sinCos(hdg),
+                                     roverkin::sinCos(pitch), roverkin::sinCos(bank));
         SCOPED_TRACE("lng " + std::to_string(r.lngDeg) + " lat " + std::to_string(r.latDeg) + " heading " +
                      std::to_string(r.headingDeg) + " pitch " + std::to_string(r.pitchDeg) + " bank " +
                      std::to_string(r.bankDeg));
@@ -257,31 +245,6 @@ TEST(RoverkinRotation, VesselAxesFollowTheSurfaceHeadingPitchAndBank) {
             EXPECT_NEAR(dot(vUp, up), 1, 1e-12);
         }
     }
-}
-
-TEST(RoverkinRotation, OrientationAnglesOfARotation) {
-    struct Row {
-        double a, b, c; // rad
-    };
-    const Row rows[] = {
-        // a     b      c
-        {0, 0, 0},
-        {0.3, -0.2, 1.1},
-        {-2.5, 1.2, -3.0},
-        {1.0, -1.5, 0.5},
-    };
-    for (const Row& r : rows) {
-        const VECTOR3 angles = roverkin::orientationAngles(roverkin::RotationMatrix(-r.a, -r.b, -r.c));
-        SCOPED_TRACE("angles " + std::to_string(r.a) + " " + std::to_string(r.b) + " " + std::to_string(r.c));
-        EXPECT_NEAR(angles.x, r.a, 1e-12);
-        EXPECT_NEAR(angles.y, r.b, 1e-12);
-        EXPECT_NEAR(angles.z, r.c, 1e-12);
-    }
-    // A sine rounded past 1 still gives an angle.
-    roverkin::Matrix3 m = roverkin::RotationMatrix(0, kPi / 2, 0);
-    m.m[0][2] = 1.0 + 1e-15;
-    const VECTOR3 angles = roverkin::orientationAngles(m);
-    EXPECT_NEAR(angles.y, -kPi / 2, 1e-12) << angles.y;
 }
 
 // --- Pedals and steering --------------------------------------------------------

@@ -404,6 +404,114 @@ TEST_F(RoverkinRemote, CtrlGAndCtrlLCountOncePerPress) {
     EXPECT_EQ(calls("SendBufferedKey", "Rover").size(), 3u);
 }
 
+// Two vehicles listening to one vessel, each with a trailer of its own
+// 10 m behind it: every press of Ctrl+G hooks or lets go of each one's own
+// trailer, and every press of Ctrl+L switches each one's lights, however
+// long the key is held.
+TEST_F(RoverkinRemote, EveryListenerGetsEachPressOnce) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "on Windows the module reads the real keyboard (GetAsyncKeyState), not the host's";
+#endif
+    writeConfig("Trailer", "", "Mass = 500\n");
+    const std::string towing = kCar + "Towing_Attachment_Pos = 0 0.3 -2\nListen_From = Base\n";
+    const char* const names[] = {"North", "South"};
+    const double lats[] = {30.0, -30.0}; // deg, far apart
+    std::vector<host::Vessel*> cars, trailers;
+    for (int i = 0; i < 2; ++i) {
+        char pos[64], behind[64];
+        std::snprintf(pos, sizeof pos, "POS 10 %.15f", lats[i]);
+        std::snprintf(behind, sizeof behind, "POS 10 %.15f", lats[i] - 10.0 / kRadius / kDeg);
+        cars.push_back(&vehicle(names[i], towing, {pos, "HEADING 0"}));
+        trailers.push_back(&create(std::string(names[i]) + " trailer", "Trailer", {behind, "HEADING 0"}));
+        trailers.back()->object->CreateAttachment(true, VECTOR3{0, 0, 2}, VECTOR3{0, 0, 1}, VECTOR3{0, 1, 0},
+                                                  "TW_3");
+    }
+    sim().setFocus(sim().find("Base"));
+    frames(1);
+    auto press = [&](int virtualKey, int heldFrames) {
+        sim().setPhysicalKey(0x11, true); // Ctrl
+        sim().setPhysicalKey(virtualKey, true);
+        frames(heldFrames);
+        sim().setPhysicalKey(virtualKey, false);
+        sim().setPhysicalKey(0x11, false);
+        frames(2);
+    };
+    // The hook (the vehicle's only attachment point for a child) holds its own trailer, or nothing.
+    auto hooked = [&](int i) {
+        host::Attachment& hook = *cars[i]->attachments[0];
+        return hook.mate && hook.mate->owner == trailers[i];
+    };
+    struct Step {
+        int virtualKey; // G 0x47 or L 0x4C
+        int heldFrames;
+        bool hookedAfter, lightsAfter;
+    };
+    const Step steps[] = {
+        // key  held  hooked  lights on
+        {0x47, 1, true, false}, {0x47, 10, false, false}, {0x4C, 10, false, true},
+        {0x47, 3, true, true},  {0x4C, 1, true, false},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        press(s.virtualKey, s.heldFrames);
+        ++n;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(hooked(i), s.hookedAfter) << names[i] << " after press " << n;
+            for (size_t l = 0; l < cars[i]->lights.size(); ++l)
+                EXPECT_EQ(cars[i]->lights[l]->IsActive(), s.lightsAfter)
+                    << names[i] << " light " << l << " after press " << n;
+            EXPECT_EQ(calls("SendBufferedKey", names[i]).size(), static_cast<size_t>(n)) << names[i];
+        }
+    }
+    EXPECT_FALSE(sim().find("Base")->lights[0]->IsActive());
+}
+
+// A press of Ctrl+G or Ctrl+L made while the listened-to vessel has no
+// focus is not sent when the focus comes back, whether the key was let go
+// before that or is still held.
+TEST_F(RoverkinRemote, APressWithoutTheFocusIsNotReplayed) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "on Windows the module reads the real keyboard (GetAsyncKeyState), not the host's";
+#endif
+    host::Vessel& rover = *sim().find("Rover");
+    struct Row {
+        int virtualKey;
+        bool stillHeld; // when the focus comes back
+    };
+    const Row rows[] = {
+        // key  still held
+        {0x47, false},
+        {0x47, true},
+        {0x4C, false},
+        {0x4C, true},
+    };
+    for (const Row& r : rows) {
+        sim().setFocus(sim().find("Rover"));
+        sim().setPhysicalKey(0x11, true);
+        sim().setPhysicalKey(r.virtualKey, true);
+        frames(2);
+        if (!r.stillHeld)
+            sim().setPhysicalKey(r.virtualKey, false);
+        frames(1);
+        sim().setFocus(sim().find("Base"));
+        frames(5);
+        sim().setPhysicalKey(r.virtualKey, false);
+        sim().setPhysicalKey(0x11, false);
+        frames(1);
+        EXPECT_EQ(calls("SendBufferedKey", "Rover").size(), 0u)
+            << "key " << r.virtualKey << " held " << r.stillHeld;
+    }
+    EXPECT_FALSE(rover.lights[0]->IsActive());
+    // A press once the focus is back is sent.
+    sim().setPhysicalKey(0x11, true);
+    sim().setPhysicalKey(0x4C, true);
+    frames(1);
+    sim().setPhysicalKey(0x4C, false);
+    sim().setPhysicalKey(0x11, false);
+    EXPECT_EQ(calls("SendBufferedKey", "Rover").size(), 1u);
+    EXPECT_TRUE(rover.lights[0]->IsActive());
+}
+
 #if defined(_WIN32)
 // The real keyboard, with no key held (nobody at it): the rover stays put
 // and is sent no key.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "towing.h"
+#include "towing_math.h"
 
 namespace {
 

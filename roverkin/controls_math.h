@@ -62,17 +62,15 @@ struct DriveSettings {
 DriveState applyDriverKeys(DriveState state, const DriverKeys& keys, const DriveSettings& settings, double dt,
                            bool& braking);
 
-// The steering returning to centre by `step` per frame: a position left of
-// centre moves right by `step`; one right of centre moves left by `step`,
-// or goes to 0 at once when it is within |snap| of centre. A step may carry
-// the position past centre (-0.01 with a step of 0.032 gives 0.022, which
-// the next frame takes to 0), but never farther than |snap| beyond it: such
-// a step stops at 0 instead. Without that stop the wheels would swing from
-// side to side for ever whenever a step larger than the position carries
-// it below zero, since the next step brings it back to about where it was,
-// beyond the snap distance: a "Steering_Speed" of 2 at 20 frames/s (a step
-// of 0.1) released from 0.3 would give 0.2, 0.1, -2.8e-17, 0.1, -2.8e-17,
-// ... This takes no step of more than about half the range.
+// The steering returning to centre by `step` per frame. Left of centre
+// (negative) the position moves right by `step`; right of centre it moves
+// left by `step`, or goes to 0 at once when it is within |snap| of centre.
+// A step may carry the position past centre by at most |snap| (-0.01 with a
+// step of 0.032 gives 0.022, which the next frame takes to 0); a step that
+// would carry it farther stops at 0 instead. Without that stop a step larger
+// than the position would swing the wheels from side to side for ever: with
+// a "Steering_Speed" of 2 at 20 frames/s (a step of 0.1), 0.1 would go to
+// -2.8e-17 (rounding), then back to about 0.1, and so on.
 double CentreSteering(double position, double step, double snap);
 
 } // namespace roverkin

@@ -1,4 +1,4 @@
-#include "towing.h"
+#include "towing_math.h"
 
 #include <algorithm>
 #include <cmath>

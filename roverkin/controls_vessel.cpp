@@ -1,7 +1,7 @@
 // The driver's keys: pedals and steering on the numeric keypad, Ctrl+G for
 // the towing hook, Ctrl+L for the lights, and the remote keyboard of
 // "Listen_From".
-#include "controls.h"
+#include "controls_math.h"
 #include "platform.h"
 #include "roverkin.h"
 
@@ -22,7 +22,13 @@ constexpr RemoteKey kRemoteDriveKeys[] = {
 };
 constexpr int kVirtualKeyG = 0x47;
 constexpr int kVirtualKeyL = 0x4C;
-constexpr short kPressedSinceLastQuery = 0x0001; // bit of the async key state
+
+// Whether a Windows virtual key is held on the physical keyboard now (the
+// high bit of the async key state; its "pressed since the last query" bit
+// is process-wide and is not used).
+bool physicallyHeld(int virtualKey) {
+    return (static_cast<unsigned short>(platform::asyncKeyState(virtualKey)) & 0x8000u) != 0;
+}
 
 void setRearIntensity(LightEmitter* a, LightEmitter* b, double intensity) {
     if (a)
@@ -106,6 +112,19 @@ int Roverkin::clbkConsumeBufferedKey(DWORD, bool, char* kstate) {
 }
 
 void Roverkin::PollRemoteKeys() {
+    // G and L count once per press, each vehicle on its own: a key is sent
+    // when it goes from up at this vehicle's previous poll to held now.
+    // Holding Ctrl+G must not hook and unhook on every step, and a press
+    // made while the listened-to vessel has no focus is not replayed later.
+    const bool gHeld = physicallyHeld(kVirtualKeyG);
+    const bool lHeld = physicallyHeld(kVirtualKeyL);
+    const bool gPressed = gHeld && !remoteGHeld;
+    const bool lPressed = lHeld && !remoteLHeld;
+    remoteGHeld = gHeld;
+    // A new L together with a new G waits for the next poll.
+    if (!gPressed)
+        remoteLHeld = lHeld;
+
     const OBJHANDLE source = cvapiGetVesselByName(listenFrom);
     if (!source || !cvapiIsVessel(source))
         return;
@@ -119,12 +138,10 @@ void Roverkin::PollRemoteKeys() {
             kstate[k.scanCode] = static_cast<char>(0x80);
     clbkConsumeDirectKey(kstate);
 
-    // G and L count once per press: holding Ctrl+G must not hook and
-    // unhook on every step.
-    if (platform::asyncKeyState(kVirtualKeyG) & kPressedSinceLastQuery) {
+    if (gPressed) {
         kstate[roverkin::kKeyG] = static_cast<char>(0x80);
         SendBufferedKey(roverkin::kKeyG, true, kstate);
-    } else if (platform::asyncKeyState(kVirtualKeyL) & kPressedSinceLastQuery) {
+    } else if (lPressed) {
         kstate[roverkin::kKeyL] = static_cast<char>(0x80);
         SendBufferedKey(roverkin::kKeyL, true, kstate);
     }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "roverkin.h"
-#include "towing.h"
+#include "towing_math.h"
 
 namespace {
 

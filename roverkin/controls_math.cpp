@@ -1,4 +1,5 @@
-#include "controls.h"
+#include "controls_math.h"
+#include "units_and_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +8,14 @@ namespace roverkin {
 
 namespace {
 
-constexpr double kKmhPerMs = 3.6;          // km/h in one m/s
+using frame::kKmhPerMs;
 constexpr double kSteeringLimit = 0.5;     // full lock, steering-position units
 constexpr double kSteeringOverrun = 0.499; // where a position past full lock is put back
 constexpr double kFineSteering = 0.1;      // rate factor with Ctrl
 constexpr double kCentreSnap = 0.05;       // steering-position units
 
 bool held(const char* kstate, int scanCode) {
-    return (static_cast<unsigned char>(kstate[scanCode]) & 0x80) != 0;
+    return frame::keyHeld(kstate, scanCode);
 }
 
 // The pedal after one more frame of pressing, at most fully pressed.

@@ -1,0 +1,135 @@
+#include "driving_math.h"
+#include "units_and_keys.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace roverkin {
+
+namespace {
+
+using frame::kPi;
+constexpr double kDegree = kPi / 180.0; // rad per degree
+
+} // namespace
+
+SinCos sinCos(double angle) {
+    return SinCos{std::sin(angle), std::cos(angle)};
+}
+
+SinCos directionOf(double y, double x) {
+    if (!std::isfinite(y) || !std::isfinite(x)) {
+        const double angle = std::atan2(y, x); // rad
+        return std::isfinite(angle) ? sinCos(angle) : SinCos{0.0, 1.0};
+    }
+    // Scaled by the larger part first, so that neither square overflows
+    // nor underflows.
+    const double scale = std::max(std::fabs(y), std::fabs(x));
+    if (scale == 0.0)
+        return std::signbit(x) ? SinCos{0.0, -1.0} : SinCos{0.0, 1.0};
+    const double ys = y / scale, xs = x / scale;
+    const double length = std::sqrt(ys * ys + xs * xs);
+    return SinCos{ys / length, xs / length};
+}
+
+double surfaceGravity(double mass, double radius) {
+    if (!(radius > 0.0))
+        return 0.0;
+    return mass * kGravitationalConstant / (radius * radius);
+}
+
+double headingChange(double steeringPosition, double maxSteeringAngle, double speed, double dt, double wheelbase,
+                     bool isMotorcycle, double gravity) {
+    const double delta = steeringPosition * 2.0 * maxSteeringAngle; // rad, wheel or lean angle
+    double change = 0.0;                                            // rad
+    if (isMotorcycle) {
+        if (speed == 0.0)
+            return 0.0;
+        change = dt * gravity * std::tan(delta) / speed;
+    } else {
+        if (wheelbase == 0.0)
+            return 0.0;
+        change = std::tan(delta) * (dt * speed) / wheelbase;
+    }
+    return std::isfinite(change) ? change : 0.0;
+}
+
+double wrapHeading(double heading) {
+    const double turn = 2.0 * kPi;
+    if (heading > turn)
+        heading -= turn;
+    if (heading < 0.0)
+        heading += turn;
+    return heading;
+}
+
+SurfacePoint surfaceOffset(double lng, double lat, SinCos heading, double cosLat, double x, double z,
+                           double metresPerDegree) {
+    const double north = z * heading.cos - x * heading.sin; // m
+    const double east = z * heading.sin + x * heading.cos;  // m
+    const double c = std::max(std::fabs(cosLat), kMinCosLatitude);
+    return SurfacePoint{lng + east / (metresPerDegree * c) * kDegree, lat + north / metresPerDegree * kDegree};
+}
+
+Attitude groundAttitude(double eR, double eL, double eB, SinCos lean, const GroundGeometry& geometry) {
+    const SinCos level{0.0, 1.0};
+    if (geometry.alwaysUpright)
+        return Attitude{level, level};
+    const bool known = std::isfinite(eR) && std::isfinite(eL) && std::isfinite(eB);
+    Attitude a{level, level};
+    if (geometry.isMotorcycle)
+        a.bank = std::isfinite(lean.sin) && std::isfinite(lean.cos) ? SinCos{-lean.sin, lean.cos} : level;
+    else if (known)
+        a.bank = directionOf(eR - eL, 2.0 * geometry.frontAxlePos.x);
+    // The full axle distance, also when four-wheel steering halves the
+    // wheelbase used for turning.
+    if (known)
+        a.pitch = directionOf((eR + eL) / 2.0 - eB, geometry.frontAxlePos.z - geometry.rearAxlePos.z);
+    return a;
+}
+
+DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context, LatitudeMemo& memo) {
+    DrivingResult out{in.lng, in.lat, in.heading, 0.0, in.heightFromGround, VECTOR3{}, in.moving || in.steering};
+
+    // 1. Heading.
+    if (in.steering && in.moving) {
+        out.turn = headingChange(in.steeringPosition, in.geometry.maxSteeringAngle, in.speed, in.dt, in.wheelbase,
+                                 in.geometry.isMotorcycle, in.gravity);
+        out.heading = wrapHeading(out.heading + out.turn);
+    }
+    const SinCos heading = sinCos(out.heading);
+
+    // 2. Position.
+    if (in.moving) {
+        const double cosLat = out.lat == memo.angle ? memo.value.cos : std::cos(out.lat);
+        const SurfacePoint p =
+            surfaceOffset(out.lng, out.lat, heading, cosLat, 0.0, in.dt * in.speed, in.metresPerDegree);
+        out.lng = p.lng;
+        out.lat = p.lat;
+    }
+
+    // 3. Terrain under the front wheels and the middle of the rear axle.
+    const SinCos lat = out.lat == memo.angle ? memo.value : sinCos(out.lat);
+    memo = LatitudeMemo{out.lat, lat};
+    const VECTOR3 front = in.geometry.frontAxlePos; // m
+    const double samplesAt[3][2] = {{front.x, front.z}, {-front.x, front.z}, {0.0, in.geometry.rearAxlePos.z}};
+    double e[3]; // m: front right, front left, rear
+    for (int i = 0; i < 3; ++i) {
+        const SurfacePoint p = surfaceOffset(out.lng, out.lat, heading, lat.cos, samplesAt[i][0], samplesAt[i][1],
+                                             in.metresPerDegree);
+        e[i] = elevation(context, p.lng, p.lat);
+    }
+    const SinCos lean = in.geometry.isMotorcycle ? sinCos(2.0 * in.steeringPosition * in.geometry.maxSteeringAngle)
+                                                 : SinCos{0.0, 1.0};
+    const Attitude attitude = groundAttitude(e[0], e[1], e[2], lean, in.geometry);
+
+    // 4. Orientation and height.
+    if (out.write) {
+        out.arot = orientationAngles(vesselRotation(sinCos(out.lng), lat, heading, attitude.pitch, attitude.bank));
+        if (in.geometry.isMotorcycle)
+            out.height = lean.cos * in.heightFromGround;
+    }
+    return out;
+}
+
+} // namespace roverkin
