@@ -31,7 +31,8 @@ CLI::App* addViewCommand(CLI::App& app, ViewSettings& s) {
     cmd->add_option("--warp", s.warp, "Time acceleration at the start (F6 and F7 change it)")
         ->capture_default_str()
         ->check(CLI::Range(0.1, 1000.0));
-    cmd->add_option("--log", s.logPath, "Host log file")->capture_default_str();
+    cmd->add_option("--log", s.logPath,
+                    "Host log file (default: corvane.log in the --pictures folder when one is given, else none)");
     cmd->add_option("--size", s.size, "Size of the window in pixels, WxH")->capture_default_str();
     cmd->add_option("--camera", s.camera, "Camera at the start")
         ->capture_default_str()
@@ -96,7 +97,11 @@ int viewScenario(const ViewSettings& s, const std::string& exeDir) {
         options.modulesDir = modulesFor(options.root, s.modulesDir, exeDir);
         options.dt = s.dt;
         options.warp = s.warp;
-        options.logPath = s.logPath;
+        // As for `corvane run`: the log goes where it is named or into the
+        // output folder, never unasked into the current folder.
+        options.logPath = !s.logPath.empty() || s.picturesDir.empty() || s.picturesDir == "."
+                              ? s.logPath
+                              : s.picturesDir + "/corvane.log";
         options.viewportWidth = w;
         options.viewportHeight = h;
         if (!s.picturesDir.empty() && s.picturesDir != ".") {

@@ -9,12 +9,12 @@ class App;
 
 struct ViewSettings {
     std::string scenario;
-    std::string root;       // "" = found from the scenario's place
-    std::string modulesDir; // "" = root/Modules, else next to the command
-    std::string keysPath;   // key script
-    double dt = 0.02;       // s per frame
-    double warp = 1.0;      // time acceleration at the start
-    std::string logPath = "corvane.log";
+    std::string root;              // "" = found from the scenario's place
+    std::string modulesDir;        // "" = root/Modules, else next to the command
+    std::string keysPath;          // key script
+    double dt = 0.02;              // s per frame
+    double warp = 1.0;             // time acceleration at the start
+    std::string logPath;           // "" = corvane.log in the pictures folder, if one is given, else none
     std::string size = "1024x768"; // window, WxH pixels
     std::string camera = "orbit";  // cockpit, orbit or ground
     bool noPanel = false;          // start with the panel hidden
