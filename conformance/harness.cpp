@@ -241,12 +241,15 @@ void keyTour(host::Simulation& sim, host::Vessel& v, const std::function<bool(co
 }
 
 std::string describe(const KeyEvent& e) {
-    char text[48];
+    char text[64];
+    const host::KeyName* name = host::findKey(static_cast<int>(e.key));
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", e.key);
     const char* modifier = e.modifier == CVK_LSHIFT     ? "Shift+"
                            : e.modifier == CVK_LCONTROL ? "Ctrl+"
                            : e.modifier == CVK_LALT     ? "Alt+"
                                                         : "";
-    std::snprintf(text, sizeof text, "%s0x%02X %s", modifier, e.key,
+    std::snprintf(text, sizeof text, "%s%s %s", modifier, name ? name->name : code,
                   e.consumed < 0 ? "held"
                   : e.down       ? "down"
                                  : "up");

@@ -140,6 +140,13 @@ const KeyName* findKey(const std::string& name) {
     return i < 0 ? nullptr : &keyTable[i];
 }
 
+const KeyName* findKey(int scanCode) {
+    for (const KeyName& k : keyTable)
+        if (k.scanCode == scanCode)
+            return &k;
+    return nullptr;
+}
+
 KeyScript KeyScript::load(const std::string& path) {
     return parse(readFile(path), path);
 }

@@ -20,6 +20,8 @@ struct KeyName {
 };
 // The key of a name (case-insensitive), or null.
 const KeyName* findKey(const std::string& name);
+// The first key of the table with that scan code ("Ctrl" for 0x1D), or null.
+const KeyName* findKey(int scanCode);
 
 struct KeyAction {
     enum Kind { Hold, Release, Press, Focus, Type, Engine, Picture, Snapshot } kind = Hold;

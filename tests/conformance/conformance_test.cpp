@@ -151,7 +151,7 @@ TEST_F(CheckCommand, WhatIsConsumedIsReported) {
     ASSERT_EQ(report.passed.count("keys"), 1u);
     // G down is consumed with each modifier; nothing else.
     EXPECT_NE(
-        report.passed.at("keys").find("consumed 4: 0x22 down, Shift+0x22 down, Ctrl+0x22 down, Alt+0x22 down"),
+        report.passed.at("keys").find("consumed 4: G down, Shift+G down, Ctrl+G down, Alt+G down"),
         std::string::npos)
         << report.passed.at("keys");
 }
