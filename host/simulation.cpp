@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "corvane/vessel.h"
@@ -18,6 +20,13 @@ namespace host {
 namespace {
 
 Simulation* currentSimulation = nullptr;
+
+bool sameBits(double a, double b) {
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 VESSEL2* callbacks(const Vessel& v) {
     return v.object && v.object->Version() >= 1 ? static_cast<VESSEL2*>(v.object) : nullptr;
@@ -497,11 +506,24 @@ void Simulation::trackMotion(double dt) {
     const Body& body = world.body;
     for (const auto& v : vesselList) {
         const VESSELSTATUS2& s = v->status;
-        double along = body.surfaceDistance(v->lastLng, v->lastLat, s.surf_lng, s.surf_lat);
+        // The last frame's end point was worked out then, unless the host
+        // has moved that point since or the body's radius changed (its
+        // ground is read with the scenario and stays).
+        const Body::SurfacePoint last = v->lastPointKnown && sameBits(v->lastPoint.lng, v->lastLng) &&
+                                                sameBits(v->lastPoint.lat, v->lastLat) &&
+                                                sameBits(v->lastPointRadius, body.radius)
+                                            ? v->lastPoint
+                                            : body.surfacePoint(v->lastLng, v->lastLat);
+        const bool still = sameBits(s.surf_lng, last.lng) && sameBits(s.surf_lat, last.lat);
+        const Body::SurfacePoint here = still ? last : body.surfacePoint(s.surf_lng, s.surf_lat);
+        // Standing on finite ground, the distance works out to exactly zero.
+        const bool zero = still && std::isfinite(last.lng) && std::isfinite(last.cosLat) &&
+                          std::isfinite(body.radius + 0.5 * (last.ground + last.ground));
+        double along = zero ? 0.0 : body.surfaceDistance(last, here);
         // Relative to the ground the origin also rises by its change of
         // height above it; the height a vessel first settles at in its
         // first frame is no motion.
-        double groundRise = body.elevation(s.surf_lng, s.surf_lat) - body.elevation(v->lastLng, v->lastLat);
+        double groundRise = here.ground - last.ground;
         double climb = v->heightKnown ? s.surf_hgt - v->lastHeight : 0.0;
         double across2 = std::max(0.0, along * along - groundRise * groundRise);
         double moved = std::sqrt(across2 + (groundRise + climb) * (groundRise + climb));
@@ -510,6 +532,9 @@ void Simulation::trackMotion(double dt) {
         v->distance += along;
         v->lastLng = s.surf_lng;
         v->lastLat = s.surf_lat;
+        v->lastPoint = here;
+        v->lastPointKnown = true;
+        v->lastPointRadius = body.radius;
         v->lastHeight = s.surf_hgt;
         v->heightKnown = true;
     }

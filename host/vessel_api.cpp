@@ -225,8 +225,11 @@ void VESSEL::Global2Local(const VECTOR3& glob, VECTOR3& loc) const {
     Simulation* sim = Simulation::current();
     const host::Body& body = sim->world.body;
     const VESSELSTATUS2& s = self(hObj)->status;
-    host::Mat3 toGlobal = body.globalOrientation(s, sim->time());
-    loc = host::apply(host::transpose(toGlobal), host::sub(glob, body.globalPosition(s, sim->time())));
+    // The body's turn once for both the orientation and the position.
+    const host::Mat3 turn = body.rotation(sim->time());
+    host::Mat3 toGlobal = host::mul(turn, host::attitudeMatrix(s.arot));
+    VECTOR3 origin = host::add(VECTOR3{host::bodyDistance, 0, 0}, host::apply(turn, body.bodyPosition(s)));
+    loc = host::apply(host::transpose(toGlobal), host::sub(glob, origin));
 }
 
 double VESSEL::GetAltitude() const {

@@ -19,15 +19,46 @@ VECTOR3 Body::bodyPosition(const VESSELSTATUS2& s) const {
     return scale(surfaceDirection(s.surf_lng, s.surf_lat), r);
 }
 
+namespace {
+
+// Below this angle (rad) the sine and arc sine are their series'
+// first three terms: what is left out is under 1e-24 of the angle.
+constexpr double kSmallAngle = 1e-4;
+
+double sineOf(double x) {
+    if (!(std::fabs(x) < kSmallAngle))
+        return std::sin(x);
+    const double x2 = x * x;
+    return x + x * x2 * (-1.0 / 6.0 + x2 / 120.0);
+}
+
+double arcSineOf(double y) {
+    if (!(std::fabs(y) < kSmallAngle))
+        return std::asin(y);
+    const double y2 = y * y;
+    return y + y * y2 * (1.0 / 6.0 + y2 * (3.0 / 40.0));
+}
+
+} // namespace
+
+Body::SurfacePoint Body::surfacePoint(double lng, double lat) const {
+    return SurfacePoint{lng, lat, elevation(lng, lat), std::cos(lat)};
+}
+
 double Body::surfaceDistance(double lng0, double lat0, double lng1, double lat1) const {
+    return surfaceDistance(surfacePoint(lng0, lat0), surfacePoint(lng1, lat1));
+}
+
+double Body::surfaceDistance(const SurfacePoint& p0, const SurfacePoint& p1) const {
     // Haversine: the central angle stays exact for steps of millimetres,
     // where the arc cosine of a dot product rounds to zero.
-    double a = std::sin((lat1 - lat0) / 2), b = std::sin((lng1 - lng0) / 2);
-    double h = a * a + std::cos(lat0) * std::cos(lat1) * b * b;
-    double angle = 2 * std::asin(std::sqrt(std::min(1.0, h)));
-    double ground0 = elevation(lng0, lat0), ground1 = elevation(lng1, lat1);
-    double across = angle * (radius + 0.5 * (ground0 + ground1));
-    return std::hypot(across, ground1 - ground0);
+    // A frame's step is well below a ten-thousandth of a radian: the
+    // series then give the library's values to its last bit or two.
+    double a = sineOf((p1.lat - p0.lat) / 2), b = sineOf((p1.lng - p0.lng) / 2);
+    double h = a * a + p0.cosLat * p1.cosLat * b * b;
+    double angle = 2 * arcSineOf(std::sqrt(std::min(1.0, h)));
+    double across = angle * (radius + 0.5 * (p0.ground + p1.ground));
+    return std::hypot(across, p1.ground - p0.ground);
 }
 
 VECTOR3 Body::globalPosition(const VESSELSTATUS2& s, double t) const {

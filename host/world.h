@@ -42,6 +42,15 @@ struct Body {
     // great circle at the ground's radius, with the ground's rise or fall
     // between them; the height above the ground does not count.
     double surfaceDistance(double lng0, double lat0, double lng1, double lat1) const;
+    // What the distance needs of one surface point: its angles (rad), the
+    // ground's height there (m) and the cosine of its latitude.
+    struct SurfacePoint {
+        double lng = 0, lat = 0, ground = 0, cosLat = 1;
+    };
+    SurfacePoint surfacePoint(double lng, double lat) const;
+    // The same distance between two points worked out beforehand: equal to
+    // the above to the bit.
+    double surfaceDistance(const SurfacePoint& p0, const SurfacePoint& p1) const;
     // A status record's position in the body frame, m.
     VECTOR3 bodyPosition(const VESSELSTATUS2& s) const;
     // ... in the global frame at time t, m.
@@ -165,9 +174,15 @@ struct Vessel {
     double lastLng = 0, lastLat = 0; // rad, where the vessel stood at the end of the last frame
     double lastHeight = 0;           // m above the ground then
     bool heightKnown = false;        // false until its first frame has run
-    double surfaceSpeed = 0;         // m/s along the ground over the last frame (the trace's speed)
-    double groundSpeed = 0;          // m/s relative to the ground, a climb included (GetGroundspeed)
-    double distance = 0;             // m along the ground since creation
+    // The ground height and latitude cosine at the point the last frame
+    // ended at, kept for the next frame's distance; they stand for
+    // (lastLng, lastLat) only while those keep the same bits.
+    Body::SurfacePoint lastPoint;
+    bool lastPointKnown = false;
+    double lastPointRadius = 0; // m, the body's radius it was worked out for
+    double surfaceSpeed = 0;    // m/s along the ground over the last frame (the trace's speed)
+    double groundSpeed = 0;     // m/s relative to the ground, a climb included (GetGroundspeed)
+    double distance = 0;        // m along the ground since creation
 
     // Attachment points of one kind, in creation order.
     std::vector<Attachment*> attachmentsOf(bool toParent) const;

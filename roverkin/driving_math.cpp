@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace roverkin {
 
@@ -10,6 +12,13 @@ namespace {
 
 using frame::kPi;
 constexpr double kDegree = kPi / 180.0; // rad per degree
+
+bool sameBits(double a, double b) {
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 } // namespace
 
@@ -41,15 +50,20 @@ double surfaceGravity(double mass, double radius) {
 double headingChange(double steeringPosition, double maxSteeringAngle, double speed, double dt, double wheelbase,
                      bool isMotorcycle, double gravity) {
     const double delta = steeringPosition * 2.0 * maxSteeringAngle; // rad, wheel or lean angle
-    double change = 0.0;                                            // rad
+    return headingChangeOfTangent(std::tan(delta), speed, dt, wheelbase, isMotorcycle, gravity);
+}
+
+double headingChangeOfTangent(double tangent, double speed, double dt, double wheelbase, bool isMotorcycle,
+                              double gravity) {
+    double change = 0.0; // rad
     if (isMotorcycle) {
         if (speed == 0.0)
             return 0.0;
-        change = dt * gravity * std::tan(delta) / speed;
+        change = dt * gravity * tangent / speed;
     } else {
         if (wheelbase == 0.0)
             return 0.0;
-        change = std::tan(delta) * (dt * speed) / wheelbase;
+        change = tangent * (dt * speed) / wheelbase;
     }
     return std::isfinite(change) ? change : 0.0;
 }
@@ -88,13 +102,19 @@ Attitude groundAttitude(double eR, double eL, double eB, SinCos lean, const Grou
     return a;
 }
 
-DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context, LatitudeMemo& memo) {
+DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context, StepMemo& memo) {
     DrivingResult out{in.lng, in.lat, in.heading, 0.0, in.heightFromGround, VECTOR3{}, in.moving || in.steering};
 
     // 1. Heading.
     if (in.steering && in.moving) {
-        out.turn = headingChange(in.steeringPosition, in.geometry.maxSteeringAngle, in.speed, in.dt, in.wheelbase,
-                                 in.geometry.isMotorcycle, in.gravity);
+        const double delta = in.steeringPosition * 2.0 * in.geometry.maxSteeringAngle; // rad
+        if (!memo.steerKnown || !sameBits(delta, memo.steer)) {
+            memo.steerKnown = true;
+            memo.steer = delta;
+            memo.steerTangent = std::tan(delta);
+        }
+        out.turn = headingChangeOfTangent(memo.steerTangent, in.speed, in.dt, in.wheelbase,
+                                          in.geometry.isMotorcycle, in.gravity);
         out.heading = wrapHeading(out.heading + out.turn);
     }
     const SinCos heading = sinCos(out.heading);
@@ -110,7 +130,8 @@ DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void
 
     // 3. Terrain under the front wheels and the middle of the rear axle.
     const SinCos lat = out.lat == memo.angle ? memo.value : sinCos(out.lat);
-    memo = LatitudeMemo{out.lat, lat};
+    memo.angle = out.lat;
+    memo.value = lat;
     const VECTOR3 front = in.geometry.frontAxlePos; // m
     const double samplesAt[3][2] = {{front.x, front.z}, {-front.x, front.z}, {0.0, in.geometry.rearAxlePos.z}};
     double e[3]; // m: front right, front left, rear

@@ -68,6 +68,10 @@ double surfaceGravity(double mass, double radius);
 // rather than handing the host a meaningless one.
 double headingChange(double steeringPosition, double maxSteeringAngle, double speed, double dt, double wheelbase,
                      bool isMotorcycle, double gravity);
+// The same from the tangent of the steering or lean angle,
+// steeringPosition * 2 * maxSteeringAngle.
+double headingChangeOfTangent(double tangent, double speed, double dt, double wheelbase, bool isMotorcycle,
+                              double gravity);
 
 // Brings a heading back into 0..2pi after a change of less than a turn:
 // above 2pi one turn is removed, then below 0 one turn is added.
@@ -193,12 +197,17 @@ struct DrivingResult {
     bool write;               // whether the state goes to the host: moving or steering
 };
 
-// The sine and cosine of the latitude (rad) a step last ended at: the next
-// step starts where the host keeps the vehicle, which is most often exactly
-// there. NaN: none yet.
-struct LatitudeMemo {
+// What one step keeps for the next. The sine and cosine of the latitude
+// (rad) a step last ended at: the next step starts where the host keeps the
+// vehicle, which is most often exactly there (NaN: none yet). The tangent of
+// the last steering or lean angle (rad), which stays the same while the
+// steering is held; it stands only for exactly that angle's bits.
+struct StepMemo {
     double angle = std::numeric_limits<double>::quiet_NaN();
     SinCos value{0.0, 1.0};
+    bool steerKnown = false;
+    double steer = 0.0;
+    double steerTangent = 0.0;
 };
 
 // The surface height (m) at (lng, lat) rad, as the host gives it.
@@ -211,6 +220,6 @@ typedef double (*ElevationQuery)(void* context, double lng, double lat);
 //    (three elevation queries) gives its pitch and bank (groundAttitude).
 // 4. Moving or steering, its rotation gives the orientation angles, and a
 //    leaning motorcycle sits lower by the cosine of its lean.
-DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context, LatitudeMemo& memo);
+DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void* context, StepMemo& memo);
 
 } // namespace roverkin

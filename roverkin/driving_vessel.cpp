@@ -61,7 +61,7 @@ void Roverkin::clbkPreStep(double, double, double) {
     in.heightFromGround = heightFromGround;
     in.geometry =
         roverkin::GroundGeometry{frontAxlePos, rearAxlePos, maxSteeringAngle, isMotorcycle, alwaysUpright};
-    const roverkin::DrivingResult out = roverkin::drivingStep(in, surfaceElevation, body, latitudeMemo);
+    const roverkin::DrivingResult out = roverkin::drivingStep(in, surfaceElevation, body, stepMemo);
 
     // 10. The new state, only while the vehicle moves or steers; otherwise
     // the host keeps the vessel as it is. A record that is not finite

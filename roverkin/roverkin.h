@@ -137,7 +137,7 @@ private:
     double camber = 0.0;                      // rad
     double steeringPosition = 0.0;            // -0.5 full left .. +0.5 full right
     VESSELSTATUS2 statusRecord{};
-    roverkin::LatitudeMemo latitudeMemo;                                     // of the driving step
+    roverkin::StepMemo stepMemo;                                             // of the driving step
     double bodyRadius = 0.0, bodyCircumference = 0.0, metresPerDegree = 0.0; // m, m, m/deg
     double wheelbase = 0.0;                                                  // m
     bool frontLeftPresent = false, frontRightPresent = false, rearLeftPresent = false, rearRightPresent = false;

@@ -46,6 +46,42 @@ TEST(GroundDistance, FollowsTheSurfaceAndItsRiseButNotTheHeight) {
     }
 }
 
+// The distance as the haversine with the library's sine and arc sine: the
+// host takes the series of both for the small angles of a frame's step.
+double libraryDistance(const host::Body& body, double lng0, double lat0, double lng1, double lat1) {
+    double a = std::sin((lat1 - lat0) / 2), b = std::sin((lng1 - lng0) / 2);
+    double h = a * a + std::cos(lat0) * std::cos(lat1) * b * b;
+    double angle = 2 * std::asin(std::sqrt(std::min(1.0, h)));
+    double ground0 = body.elevation(lng0, lat0), ground1 = body.elevation(lng1, lat1);
+    return std::hypot(angle * (body.radius + 0.5 * (ground0 + ground1)), ground1 - ground0);
+}
+
+TEST(GroundDistance, AgreesWithTheLibraryHaversineToOnePartIn1e12) {
+    host::Body hills;
+    hills.radius = kRadius;
+    hills.terrain.kind = host::Terrain::Hills;
+    hills.terrain.amplitude = 40;
+    hills.terrain.wavelength = 900;
+    host::Body flat;
+    flat.radius = kRadius;
+    // Steps from far below a frame's to far above the series' limit (1e-4
+    // rad of half the angle), in eight directions, at five latitudes.
+    const double steps[] = {1e-15, 3e-12, 1e-9, 7e-8, 1e-6, 4e-5, 1.9e-4, 2.1e-4, 3e-3, 0.2, 1.5};
+    const double lats[] = {0.0, 0.5, -1.2, 1.5707, 1e-7};
+    for (const host::Body* body : {&flat, &hills})
+        for (double lat : lats)
+            for (double step : steps)
+                for (int k = 0; k < 8; ++k) {
+                    const double lng = -1.4;
+                    const double dlng = step * std::cos(k * kPi / 4), dlat = step * std::sin(k * kPi / 4);
+                    const double got = body->surfaceDistance(lng, lat, lng + dlng, lat + dlat);
+                    const double want = libraryDistance(*body, lng, lat, lng + dlng, lat + dlat);
+                    ASSERT_NEAR(got, want, 1e-12 * std::fabs(want))
+                        << "step " << step << " direction " << k << " at latitude " << lat << ": " << got
+                        << " against " << want;
+                }
+}
+
 class MotionTest : public HostFixture {
 protected:
     void SetUp() override {

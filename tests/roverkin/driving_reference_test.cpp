@@ -258,8 +258,15 @@ TEST(RoverkinDrivingReference, TheStepWritesWhatTheEarlierArithmeticWrote) {
                                 in.geometry = roverkin::GroundGeometry{v.front, v.rear, v.maxSteeringDeg * kDeg,
                                                                        v.motorcycle, v.upright};
                                 // A second step from where the first ended also
-                                // takes the latitude's sine and cosine from the memo.
-                                roverkin::LatitudeMemo memo;
+                                // takes the latitude's sine and cosine and the
+                                // steering's tangent from the memo; the first
+                                // finds in it what a step with another steering
+                                // left.
+                                roverkin::StepMemo memo;
+                                roverkin::DrivingInput other = in;
+                                other.steeringPosition = 0.125 - steering;
+                                other.moving = other.steering = true;
+                                roverkin::drivingStep(other, hills, &amplitude, memo);
                                 const roverkin::DrivingResult first =
                                     roverkin::drivingStep(in, hills, &amplitude, memo);
                                 if (first.write) {
