@@ -188,18 +188,13 @@ int runScenario(const RunSettings& given, const std::string& exeDir) {
         std::unique_ptr<host::KeyScript> keys;
         if (!s.keysPath.empty())
             keys = std::make_unique<host::KeyScript>(host::KeyScript::load(s.keysPath));
-        host::Options options;
-        options.root = s.root.empty() ? rootFor(s.scenario) : s.root;
-        options.modulesDir = modulesFor(options.root, s.modulesDir, exeDir);
+        host::Options options = treeOptions(s.scenario, s.root, s.modulesDir, exeDir);
         options.dt = s.dt;
         options.warp = s.warp;
         options.logPath = s.logPath;
         options.viewportWidth = s.viewportWidth;
         options.viewportHeight = s.viewportHeight;
-        if (!s.picturesDir.empty() && s.picturesDir != ".") {
-            std::error_code ignored; // an existing folder is fine; a failure shows when writing
-            std::filesystem::create_directories(s.picturesDir, ignored);
-        }
+        makeOutputFolder(s.picturesDir);
         applyFilmSize(s.film, options);
         Files files;
         files.journal = openOutput(s.journalPath, "journal");

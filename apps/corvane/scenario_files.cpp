@@ -73,3 +73,18 @@ void saveScenario(const host::Simulation& sim, const std::string& path) {
         throw host::Error(path + ": cannot write the scenario");
     }
 }
+
+host::Options treeOptions(const std::string& scenario, const std::string& root, const std::string& modulesDir,
+                          const std::string& exeDir) {
+    host::Options options;
+    options.root = root.empty() ? rootFor(scenario) : root;
+    options.modulesDir = modulesFor(options.root, modulesDir, exeDir);
+    return options;
+}
+
+void makeOutputFolder(const std::string& dir) {
+    if (dir.empty() || dir == ".")
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+}

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "host/simulation.h"
+
 namespace host {
 class Simulation;
 }
@@ -21,3 +23,11 @@ std::string modulesFor(const std::string& root, const std::string& given, const 
 // Writes the running simulation's scenario to path ("-": standard output);
 // throws host::Error, leaving no half-written file.
 void saveScenario(const host::Simulation& sim, const std::string& path);
+// The host's options for a run of `scenario`, as far as its place decides
+// them: the installation tree (`root`, else found from the scenario's
+// place) and the modules folder (`modulesDir`, else as modulesFor finds it).
+host::Options treeOptions(const std::string& scenario, const std::string& root, const std::string& modulesDir,
+                          const std::string& exeDir);
+// Makes the run's output folder when one is named ("" and "." name none);
+// an existing folder is fine, and a failure shows when a file is written.
+void makeOutputFolder(const std::string& dir);

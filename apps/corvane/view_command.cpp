@@ -92,9 +92,7 @@ int viewScenario(const ViewSettings& s, const std::string& exeDir) {
         std::unique_ptr<host::KeyScript> keys;
         if (!s.keysPath.empty())
             keys = std::make_unique<host::KeyScript>(host::KeyScript::load(s.keysPath));
-        host::Options options;
-        options.root = s.root.empty() ? rootFor(s.scenario) : s.root;
-        options.modulesDir = modulesFor(options.root, s.modulesDir, exeDir);
+        host::Options options = treeOptions(s.scenario, s.root, s.modulesDir, exeDir);
         options.dt = s.dt;
         options.warp = s.warp;
         // As for `corvane run`: the log goes where it is named or into the
@@ -104,10 +102,7 @@ int viewScenario(const ViewSettings& s, const std::string& exeDir) {
                               : s.picturesDir + "/corvane.log";
         options.viewportWidth = w;
         options.viewportHeight = h;
-        if (!s.picturesDir.empty() && s.picturesDir != ".") {
-            std::error_code ignored; // an existing folder is fine; a failure shows when writing
-            std::filesystem::create_directories(s.picturesDir, ignored);
-        }
+        makeOutputFolder(s.picturesDir);
 
         host::Simulation sim(options);
         sim.load(scenario);
