@@ -22,20 +22,22 @@ bool sameBits(double a, double b) {
 
 } // namespace
 
-SinCos sinCos(double angle) {
-    return SinCos{std::sin(angle), std::cos(angle)};
-}
-
 SinCos directionOf(double y, double x) {
+    const double scale = std::max(std::fabs(y), std::fabs(x));
+    // Between these bounds neither square can overflow or lose digits to
+    // underflow, and the length is taken directly.
+    if (scale >= 1e-150 && scale <= 1e150) {
+        const double inverse = 1.0 / std::sqrt(y * y + x * x); // 1/m
+        return SinCos{y * inverse, x * inverse};
+    }
     if (!std::isfinite(y) || !std::isfinite(x)) {
         const double angle = std::atan2(y, x); // rad
         return std::isfinite(angle) ? sinCos(angle) : SinCos{0.0, 1.0};
     }
-    // Scaled by the larger part first, so that neither square overflows
-    // nor underflows.
-    const double scale = std::max(std::fabs(y), std::fabs(x));
     if (scale == 0.0)
         return std::signbit(x) ? SinCos{0.0, -1.0} : SinCos{0.0, 1.0};
+    // Scaled by the larger part first, so that neither square overflows
+    // nor underflows.
     const double ys = y / scale, xs = x / scale;
     const double length = std::sqrt(ys * ys + xs * xs);
     return SinCos{ys / length, xs / length};
@@ -77,12 +79,10 @@ double wrapHeading(double heading) {
     return heading;
 }
 
-SurfacePoint surfaceOffset(double lng, double lat, SinCos heading, double cosLat, double x, double z,
-                           double metresPerDegree) {
-    const double north = z * heading.cos - x * heading.sin; // m
-    const double east = z * heading.sin + x * heading.cos;  // m
+SurfaceScale surfaceScale(double cosLat, double metresPerDegree) {
     const double c = std::max(std::fabs(cosLat), kMinCosLatitude);
-    return SurfacePoint{lng + east / (metresPerDegree * c) * kDegree, lat + north / metresPerDegree * kDegree};
+    const double latPerMetre = kDegree / metresPerDegree;
+    return SurfaceScale{latPerMetre, latPerMetre / c};
 }
 
 Attitude groundAttitude(double eR, double eL, double eB, SinCos lean, const GroundGeometry& geometry) {
@@ -121,23 +121,21 @@ DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void
 
     // 2. Position.
     if (in.moving) {
-        const double cosLat = out.lat == memo.angle ? memo.value.cos : std::cos(out.lat);
-        const SurfacePoint p =
-            surfaceOffset(out.lng, out.lat, heading, cosLat, 0.0, in.dt * in.speed, in.metresPerDegree);
+        const double cosLat = carriedSinCos(memo.lat, out.lat).cos;
+        const SurfacePoint p = surfaceOffset(out.lng, out.lat, heading, surfaceScale(cosLat, in.metresPerDegree),
+                                             0.0, in.dt * in.speed);
         out.lng = p.lng;
         out.lat = p.lat;
     }
 
     // 3. Terrain under the front wheels and the middle of the rear axle.
-    const SinCos lat = out.lat == memo.angle ? memo.value : sinCos(out.lat);
-    memo.angle = out.lat;
-    memo.value = lat;
+    const SinCos lat = carriedSinCos(memo.lat, out.lat);
     const VECTOR3 front = in.geometry.frontAxlePos; // m
     const double samplesAt[3][2] = {{front.x, front.z}, {-front.x, front.z}, {0.0, in.geometry.rearAxlePos.z}};
+    const SurfaceScale scale = surfaceScale(lat.cos, in.metresPerDegree);
     double e[3]; // m: front right, front left, rear
     for (int i = 0; i < 3; ++i) {
-        const SurfacePoint p = surfaceOffset(out.lng, out.lat, heading, lat.cos, samplesAt[i][0], samplesAt[i][1],
-                                             in.metresPerDegree);
+        const SurfacePoint p = surfaceOffset(out.lng, out.lat, heading, scale, samplesAt[i][0], samplesAt[i][1]);
         e[i] = elevation(context, p.lng, p.lat);
     }
     const SinCos lean = in.geometry.isMotorcycle ? sinCos(2.0 * in.steeringPosition * in.geometry.maxSteeringAngle)
@@ -146,7 +144,8 @@ DrivingResult drivingStep(const DrivingInput& in, ElevationQuery elevation, void
 
     // 4. Orientation and height.
     if (out.write) {
-        out.arot = orientationAngles(vesselRotation(sinCos(out.lng), lat, heading, attitude.pitch, attitude.bank));
+        out.arot = orientationAngles(
+            vesselRotation(carriedSinCos(memo.lng, out.lng), lat, heading, attitude.pitch, attitude.bank));
         if (in.geometry.isMotorcycle)
             out.height = lean.cos * in.heightFromGround;
     }

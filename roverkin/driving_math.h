@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "corvane/types.h"
+#include "trigonometry.h"
 
 namespace roverkin {
 
@@ -32,11 +33,8 @@ struct Matrix3 {
 
 // The sine and cosine of one angle, worked out once and used wherever the
 // step needs them.
-struct SinCos {
-    double sin, cos;
-};
-
-SinCos sinCos(double angle);
+using frame::SinCos;
+using frame::sinCos;
 
 // The sine and cosine of atan2(y, x) without the angle itself:
 // (y, x) / |(y, x)|. (0, 0) gives the angle 0 (pi for x = -0, as atan2);
@@ -82,19 +80,27 @@ struct SurfacePoint {
     double lng, lat;
 };
 
+// Radians of latitude per metre north and of longitude per metre east at
+// a latitude of cosine `cosLat`, on a body with `metresPerDegree` metres of
+// surface per degree of arc. A metre north is always 1 / metresPerDegree
+// degrees of latitude; a metre east is 1 / (metresPerDegree cos lat)
+// degrees of longitude, since the parallel at latitude lat has a radius of
+// R cos lat. |cos lat| is taken as at least kMinCosLatitude.
+struct SurfaceScale {
+    double latPerMetre, lngPerMetre; // rad/m
+};
+SurfaceScale surfaceScale(double cosLat, double metresPerDegree);
+
 // The point at vessel-frame offset (x right, z forward; metres) from a
-// vehicle at (lng, lat) heading `heading` (its sine and cosine), on a body
-// with `metresPerDegree` metres of surface per degree of arc; `cosLat` is
-// cos(lat).
-//
-// Locally the surface is a plane: the offset goes north by
+// vehicle at (lng, lat) heading `heading` (its sine and cosine). Locally
+// the surface is a plane: the offset goes north by
 // z cos(heading) - x sin(heading) and east by z sin(heading) + x cos(heading)
-// metres. A metre north is always 1 / metresPerDegree degrees of latitude;
-// a metre east is 1 / (metresPerDegree cos lat) degrees of longitude,
-// since the parallel at latitude lat has a radius of R cos lat. |cos lat|
-// is taken as at least kMinCosLatitude.
-SurfacePoint surfaceOffset(double lng, double lat, SinCos heading, double cosLat, double x, double z,
-                           double metresPerDegree);
+// metres.
+inline SurfacePoint surfaceOffset(double lng, double lat, SinCos heading, SurfaceScale scale, double x, double z) {
+    const double north = z * heading.cos - x * heading.sin; // m
+    const double east = z * heading.sin + x * heading.cos;  // m
+    return SurfacePoint{lng + east * scale.lngPerMetre, lat + north * scale.latPerMetre};
+}
 
 // Pitch (nose up positive) and bank (right side up positive), by their
 // sines and cosines.
@@ -154,14 +160,20 @@ inline Matrix3 vesselRotation(SinCos lng, SinCos lat, SinCos heading, SinCos pit
         {-sa * cc + ca * sb * sc, sa * sc + ca * sb * cc, ca * cb},
     };
     // Q = Rx(pi/2 - pitch) . Rz(bank), with cos(pi/2 - pitch) = sin pitch,
-    // sin(pi/2 - pitch) = cos pitch.
+    // sin(pi/2 - pitch) = cos pitch:
+    //   rows (ce, -se, 0), (cd se, cd ce, -sd), (sd se, sd ce, cd).
+    // In R = P . Q, with w = P[i][1] cd + P[i][2] sd:
+    //   R[i][0] = P[i][0] ce + w se, R[i][1] = w ce - P[i][0] se,
+    //   R[i][2] = P[i][2] cd - P[i][1] sd.
     const double cd = pitch.sin, sd = pitch.cos;
     const double ce = bank.cos, se = bank.sin;
-    const double q[3][3] = {{ce, -se, 0.0}, {cd * se, cd * ce, -sd}, {sd * se, sd * ce, cd}};
     Matrix3 r{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r.m[i][j] = p[i][0] * q[0][j] + p[i][1] * q[1][j] + p[i][2] * q[2][j];
+    for (int i = 0; i < 3; ++i) {
+        const double w = p[i][1] * cd + p[i][2] * sd;
+        r.m[i][0] = p[i][0] * ce + w * se;
+        r.m[i][1] = w * ce - p[i][0] * se;
+        r.m[i][2] = p[i][2] * cd - p[i][1] * sd;
+    }
     return r;
 }
 
@@ -171,7 +183,8 @@ inline Matrix3 vesselRotation(SinCos lng, SinCos lat, SinCos heading, SinCos pit
 // The sine is clamped to -1..1 so that rounding cannot give a NaN.
 inline VECTOR3 orientationAngles(const Matrix3& r) {
     const double s = std::min(1.0, std::max(-1.0, r.m[0][2]));
-    return VECTOR3{std::atan2(r.m[1][2], r.m[2][2]), -std::asin(s), std::atan2(r.m[0][1], r.m[0][0])};
+    return VECTOR3{frame::arcTangent2(r.m[1][2], r.m[2][2]), -frame::arcSine(s),
+                   frame::arcTangent2(r.m[0][1], r.m[0][0])};
 }
 
 // One driving step, free of the host: where the vehicle goes and how it
@@ -197,14 +210,42 @@ struct DrivingResult {
     bool write;               // whether the state goes to the host: moving or steering
 };
 
-// What one step keeps for the next. The sine and cosine of the latitude
-// (rad) a step last ended at: the next step starts where the host keeps the
-// vehicle, which is most often exactly there (NaN: none yet). The tangent of
-// the last steering or lean angle (rad), which stays the same while the
-// steering is held; it stands only for exactly that angle's bits.
-struct StepMemo {
-    double angle = std::numeric_limits<double>::quiet_NaN();
+// The sine and cosine of an angle that moves in small steps. A step to an
+// angle within frame::kSmallTurn of the last one turns the last values by
+// the difference (frame::turnedBy); each such turn may add half a unit in
+// the last place, so after kMostCarried of them, and after a larger step,
+// they are worked out afresh.
+struct CarriedAngle {
+    double angle = std::numeric_limits<double>::quiet_NaN(); // rad, what `value` is of; NaN: nothing yet
     SinCos value{0.0, 1.0};
+    int carried = 0; // turns since `value` was worked out afresh
+};
+constexpr int kMostCarried = 64;
+
+// sin and cos of `angle`, carried from `memo`'s where that can be done, and
+// kept there for the next call.
+inline SinCos carriedSinCos(CarriedAngle& memo, double angle) {
+    if (angle == memo.angle && std::signbit(angle) == std::signbit(memo.angle)) // the same zero too
+        return memo.value;
+    const double d = angle - memo.angle; // rad, NaN when nothing is kept yet
+    if (memo.carried < kMostCarried && d != 0.0 && std::fabs(d) <= frame::kSmallTurn) {
+        memo.value = frame::turnedBy(memo.value, d);
+        ++memo.carried;
+    } else {
+        memo.value = sinCos(angle);
+        memo.carried = 0;
+    }
+    memo.angle = angle;
+    return memo.value;
+}
+
+// What one step keeps for the next: the sines and cosines of the latitude
+// and longitude (rad) it ended with, which move by fractions of a
+// microradian a step, and the tangent of the last
+// steering or lean angle (rad), which stays the same while the steering is
+// held; it stands only for exactly that angle's bits.
+struct StepMemo {
+    CarriedAngle lat, lng;
     bool steerKnown = false;
     double steer = 0.0;
     double steerTangent = 0.0;

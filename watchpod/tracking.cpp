@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "trigonometry.h"
+
 namespace watchpod {
 
 double apertureFor(double frameSize, double distance) {
-    double aperture = 2.0 * std::atan2(frameSize, distance); // rad
+    double aperture = 2.0 * frame::arcTangent2(frameSize, distance); // rad
     return aperture <= kMinAperture ? kMinAperture : aperture;
 }
 
@@ -25,14 +27,14 @@ ViewAngles viewAngles(const VECTOR3& local) {
     ViewAngles angles{0.0, 0.0};
     // -x, so the sign of a zero x carries through: straight ahead at
     // x = +0 gives -0, straight behind gives -pi (+0 and +pi at x = -0).
-    angles.polar = std::atan2(-local.x, local.z);
+    angles.polar = frame::arcTangent2(-local.x, local.z);
     double n = length(local); // m
     if (n > 0.0) {
         // asin of the height over the distance, positive up. Rounding may
         // put the ratio a hair outside [-1, 1] for a target straight above
         // or below, hence the clamp; a target in the horizontal plane
         // (y = 0) gives exactly 0.
-        angles.elevation = std::asin(std::clamp(local.y / n, -1.0, 1.0));
+        angles.elevation = frame::arcSine(std::clamp(local.y / n, -1.0, 1.0));
     }
     return angles;
 }

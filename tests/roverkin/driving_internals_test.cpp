@@ -77,7 +77,8 @@ constexpr double kMetresPerDegree = kRadius * 2 * kPi / 360; // m per degree
 // The point (x right, z forward; m) from a vehicle at (lng, lat) heading
 // `heading` (rad) on the test body.
 roverkin::SurfacePoint offset(double lng, double lat, double heading, double x, double z) {
-    return roverkin::surfaceOffset(lng, lat, roverkin::sinCos(heading), std::cos(lat), x, z, kMetresPerDegree);
+    return roverkin::surfaceOffset(lng, lat, roverkin::sinCos(heading),
+                                   roverkin::surfaceScale(std::cos(lat), kMetresPerDegree), x, z);
 }
 
 // Great-circle distance, m, between two surface points on the body.

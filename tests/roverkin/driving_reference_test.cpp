@@ -294,6 +294,57 @@ TEST(RoverkinDrivingReference, TheStepWritesWhatTheEarlierArithmeticWrote) {
     std::printf("%ld steps compared; largest difference %.3g (relative to max(1, |value|))\n", compared, worst);
 }
 
+TEST(RoverkinDrivingReference, ALongDriveCarriesItsSinesWithoutDrift) {
+    // The latitude's and longitude's sines and cosines are carried from
+    // step to step: over long drives every step still writes what the
+    // earlier arithmetic wrote from the same place.
+    struct Drive {
+        const char* what;
+        double lng, lat, heading; // rad, where it starts
+        double speed, dt;         // m/s, s
+        double amplitude;         // m, of the hills
+    };
+    const Drive drives[] = {
+        // what                       lng    lat    heading  speed  dt     hills
+        {"town speed, hills", 0.8, 0.35, 0.3, 13.0, 0.02, 40.0},
+        {"fast, big steps, far south", -2.0, -1.2, 4.0, 90.0, 0.1, 2500.0},
+        {"over the equator, reversing", 3e-5, 2e-4, 3.1, -4.0, 0.02, 0.0},
+    };
+    for (const Drive& d : drives) {
+        roverkin::DrivingInput in{};
+        in.lng = d.lng;
+        in.lat = d.lat;
+        in.heading = d.heading;
+        in.speed = d.speed;
+        in.moving = true;
+        in.dt = d.dt;
+        in.wheelbase = 2.7;
+        in.gravity = 9.81;
+        in.metresPerDegree = 6371000.0 * 2 * kPi / 360;
+        in.heightFromGround = 0.5;
+        in.geometry = roverkin::GroundGeometry{{0.8, 0, 1.4}, {0, 0, -1.3}, 35 * kDeg, false, false};
+        double amplitude = d.amplitude, worst = 0.0;
+        roverkin::StepMemo memo;
+        for (int step = 0; step < 20000; ++step) {
+            // The steering swings slowly from one side to the other.
+            in.steeringPosition = 0.5 * std::sin(step * 0.001);
+            in.steering = in.steeringPosition != 0.0;
+            const roverkin::DrivingResult a = roverkin::drivingStep(in, hills, &amplitude, memo);
+            const roverkin::DrivingResult b = reference::drivingStep(in, hills, &amplitude);
+            const double pairs[][2] = {{a.lng, b.lng},       {a.lat, b.lat},       {a.heading, b.heading},
+                                       {a.arot.x, b.arot.x}, {a.arot.y, b.arot.y}, {a.arot.z, b.arot.z}};
+            for (int i = 0; i < 6; ++i)
+                ASSERT_TRUE(agree(pairs[i][0], pairs[i][1], i >= 3, worst))
+                    << d.what << ", step " << step << ", value " << i << ": " << pairs[i][0] << " now, "
+                    << pairs[i][1] << " before; " << describe(in, amplitude);
+            in.lng = a.lng;
+            in.lat = a.lat;
+            in.heading = a.heading;
+        }
+        std::printf("%s: largest difference %.3g\n", d.what, worst);
+    }
+}
+
 TEST(RoverkinDrivingReference, DirectionOfGivesTheSineAndCosineOfAtan2) {
     struct Row {
         double y, x;

@@ -154,4 +154,33 @@ TEST(WatchpodTracking, LengthAgreesWithTheEarlierHypot) {
     std::printf("largest relative difference %.3g\n", worst);
 }
 
+// The angles as the camera worked them out before, with the standard
+// library's atan2 and asin: the camera's own trigonometry gives the same to
+// 1e-12 over targets in every direction and at every distance.
+TEST(WatchpodTracking, AnglesAgreeWithTheLibrarysTrigonometry) {
+    const double parts[] = {0.0, -0.0, 1e-250, -3e-9, 0.25, -1.0, 7.5, -640.0, 3.3e4, -2e6, 1.5e11, -1e250};
+    double worst = 0.0;
+    auto agree = [&](double now, double before) {
+        const double d = std::fabs(now - before) / std::max(1.0, std::fabs(before));
+        worst = std::max(worst, d);
+        return d <= 1e-12;
+    };
+    for (double x : parts)
+        for (double y : parts)
+            for (double z : parts) {
+                const VECTOR3 local{x, y, z};
+                const watchpod::ViewAngles v = watchpod::viewAngles(local);
+                const double n = watchpod::length(local);
+                const double elevation = n > 0.0 ? std::asin(std::clamp(y / n, -1.0, 1.0)) : 0.0;
+                ASSERT_TRUE(agree(v.polar, std::atan2(-x, z))) << x << " " << y << " " << z << ": " << v.polar;
+                ASSERT_TRUE(agree(v.elevation, elevation)) << x << " " << y << " " << z << ": " << v.elevation;
+            }
+    for (double frame : {0.5, 50.0, 200.0, 5000.0})
+        for (double distance : {0.0, 1e-3, 1.0, 49.0, 1000.0, 57295.0, 1e7}) {
+            const double before = std::max(2.0 * std::atan2(frame, distance), watchpod::kMinAperture);
+            ASSERT_TRUE(agree(watchpod::apertureFor(frame, distance), before)) << frame << " m at " << distance;
+        }
+    std::printf("largest difference %.3g\n", worst);
+}
+
 } // namespace
