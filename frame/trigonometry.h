@@ -139,10 +139,12 @@ inline SinCos turnedBy(SinCos from, double d) {
 inline double arcTangent2(double y, double x) {
     using namespace trig_detail;
     const double ay = std::fabs(y), ax = std::fabs(x);
-    if (!(ay > 0.0 && ax > 0.0 && ay <= 1e300 && ax <= 1e300))
-        return std::atan2(y, x);
     const bool steep = ay > ax; // |angle| between pi/4 and 3pi/4
     const double big = steep ? ay : ax, small = steep ? ax : ay;
+    // A zero or NaN fails the first test (a NaN x makes `big` NaN), an
+    // infinity the second.
+    if (!(small > 0.0 && big <= 1e300))
+        return std::atan2(y, x);
     const int k = static_cast<int>(small / big * 8.0 + 0.5);
     const double c = k * 0.125;
     const double u = (small - c * big) / (big + c * small);
