@@ -309,6 +309,7 @@ TEST(RoverkinDrivingReference, ALongDriveCarriesItsSinesWithoutDrift) {
         {"town speed, hills", 0.8, 0.35, 0.3, 13.0, 0.02, 40.0},
         {"fast, big steps, far south", -2.0, -1.2, 4.0, 90.0, 0.1, 2500.0},
         {"over the equator, reversing", 3e-5, 2e-4, 3.1, -4.0, 0.02, 0.0},
+        {"near the pole, heading north", 2.5, 1.46, 0.05, 27.0, 0.02, 40.0},
     };
     for (const Drive& d : drives) {
         roverkin::DrivingInput in{};
