@@ -19,8 +19,6 @@ namespace host {
 
 namespace {
 
-Simulation* currentSimulation = nullptr;
-
 bool sameBits(double a, double b) {
     std::uint64_t x, y;
     std::memcpy(&x, &a, sizeof x);
@@ -60,12 +58,10 @@ Vessel* vesselOf(const void* handle) {
     return sim && sim->isVessel(handle) ? static_cast<Vessel*>(const_cast<void*>(handle)) : nullptr;
 }
 
-Simulation* Simulation::current() {
-    return currentSimulation;
-}
+Simulation* Simulation::running = nullptr;
 
 Simulation::Simulation(const Options& opts) : options(opts) {
-    if (currentSimulation)
+    if (running)
         throw Error("only one simulation may run at a time");
     if (options.modulesDir.empty())
         options.modulesDir = options.root + "/Modules";
@@ -76,7 +72,7 @@ Simulation::Simulation(const Options& opts) : options(opts) {
         if (!log_.file)
             throw Error(options.logPath + ": cannot write the log file");
     }
-    currentSimulation = this;
+    running = this;
 }
 
 Simulation::~Simulation() {
@@ -88,7 +84,7 @@ Simulation::~Simulation() {
     unloadPreloaded();
     if (log_.file)
         std::fclose(log_.file);
-    currentSimulation = nullptr;
+    running = nullptr;
 }
 
 void Simulation::writeLog(const std::string& line) {

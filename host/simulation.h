@@ -114,8 +114,9 @@ public:
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    // The simulation being run, or null.
-    static Simulation* current();
+    // The simulation being run, or null. Inline: nearly every host
+    // operation asks for it.
+    static Simulation* current() { return running; }
 
     // --- Building --------------------------------------------------------
     // Loads the scenario's PRELOAD libraries, then creates all vessels of a
@@ -226,6 +227,8 @@ public:
     std::string configPath(const std::string& className) const;
 
 private:
+    static Simulation* running; // set while one is alive
+
     Vessel& instantiate(const VesselSpec& spec);
     void postCreate(Vessel& v);
     void flushDeletions();
