@@ -195,9 +195,9 @@ void VESSEL::DefSetStateEx(const void* status) const {
               JsonArgs().num(s->surf_lng).num(s->surf_lat).num(s->surf_hdg).num(s->surf_hgt).vec(s->arot));
     if (s->version != 2)
         return;
-    VESSELSTATUS2 next = *s;
-    next.rbody = &Simulation::current()->world.body;
-    host::settleState(v->status, next, host::Attitude::AsGiven);
+    // The body is the world's whatever the record names.
+    if (host::settleState(v->status, *s, host::Attitude::AsGiven))
+        v->status.rbody = &Simulation::current()->world.body;
 }
 
 void VESSEL::GetGlobalPos(VECTOR3& pos) const {
