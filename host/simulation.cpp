@@ -26,6 +26,13 @@ bool sameBits(double a, double b) {
     return x == y;
 }
 
+// Whether the distance from a surface point to itself works out to exactly
+// zero: on finite ground it does.
+bool noDistanceAt(const Body& body, const Body::SurfacePoint& p) {
+    return std::isfinite(p.lng) && std::isfinite(p.cosLat) &&
+           std::isfinite(body.radius + 0.5 * (p.ground + p.ground));
+}
+
 VESSEL2* callbacks(const Vessel& v) {
     return v.object && v.object->Version() >= 1 ? static_cast<VESSEL2*>(v.object) : nullptr;
 }
@@ -468,34 +475,36 @@ void Simulation::joinPendingAttachments() {
 
 void Simulation::followAttachments() {
     for (const auto& child : vesselList)
-        for (const auto& point : child->attachments) {
-            if (!point->toParent || !point->mate)
-                continue;
-            const Attachment& hook = *point->mate;
-            const VESSELSTATUS2& ps = hook.owner->status;
-            // The child faces back along the hook towards it: with the hook
-            // pointing (sin b, 0, -cos b) in the parent's frame, the child's
-            // heading is the parent's less b.
-            double b = std::atan2(hook.dir.x, -hook.dir.z);
-            double heading = std::fmod(ps.surf_hdg - b + 4 * M_PI, 2 * M_PI);
-            // Horizontal offsets (m) from the parent's origin: to the hook,
-            // then back from the child's own point to the child's origin.
-            auto north = [](double x, double z, double h) { return z * std::cos(h) - x * std::sin(h); };
-            auto east = [](double x, double z, double h) { return z * std::sin(h) + x * std::cos(h); };
-            double dn = north(hook.pos.x, hook.pos.z, ps.surf_hdg) - north(point->pos.x, point->pos.z, heading);
-            double de = east(hook.pos.x, hook.pos.z, ps.surf_hdg) - east(point->pos.x, point->pos.z, heading);
-            double r = world.body.radius;
-            VESSELSTATUS2 next = child->status;
-            next.surf_lat = ps.surf_lat + dn / r;
-            double c = std::max(std::fabs(std::cos(next.surf_lat)), 1e-6);
-            next.surf_lng = ps.surf_lng + de / (r * c);
-            next.surf_hdg = heading;
-            // A hook beyond a pole puts the child past it, a hook absurdly
-            // far away anywhere on the body: either way it is brought back
-            // onto the body as a vessel driven there would be. A hook so far
-            // that the offset is no longer a number leaves it where it was.
-            settleState(child->status, next, Attitude::Level);
-        }
+        for (const auto& point : child->attachments)
+            if (point->toParent && point->mate)
+                hangOnHook(*child, *point);
+}
+
+void Simulation::hangOnHook(Vessel& child, const Attachment& point) {
+    const Attachment& hook = *point.mate;
+    const VESSELSTATUS2& ps = hook.owner->status;
+    // The child faces back along the hook towards it: with the hook
+    // pointing (sin b, 0, -cos b) in the parent's frame, the child's
+    // heading is the parent's less b.
+    double b = std::atan2(hook.dir.x, -hook.dir.z);
+    double heading = std::fmod(ps.surf_hdg - b + 4 * M_PI, 2 * M_PI);
+    // Horizontal offsets (m) from the parent's origin: to the hook,
+    // then back from the child's own point to the child's origin.
+    auto north = [](double x, double z, double h) { return z * std::cos(h) - x * std::sin(h); };
+    auto east = [](double x, double z, double h) { return z * std::sin(h) + x * std::cos(h); };
+    double dn = north(hook.pos.x, hook.pos.z, ps.surf_hdg) - north(point.pos.x, point.pos.z, heading);
+    double de = east(hook.pos.x, hook.pos.z, ps.surf_hdg) - east(point.pos.x, point.pos.z, heading);
+    double r = world.body.radius;
+    VESSELSTATUS2 next = child.status;
+    next.surf_lat = ps.surf_lat + dn / r;
+    double c = std::max(std::fabs(std::cos(next.surf_lat)), 1e-6);
+    next.surf_lng = ps.surf_lng + de / (r * c);
+    next.surf_hdg = heading;
+    // A hook beyond a pole puts the child past it, a hook absurdly
+    // far away anywhere on the body: either way it is brought back
+    // onto the body as a vessel driven there would be. A hook so far
+    // that the offset is no longer a number leaves it where it was.
+    settleState(child.status, next, Attitude::Level);
 }
 
 void Simulation::trackMotion(double dt) {
@@ -505,17 +514,22 @@ void Simulation::trackMotion(double dt) {
         // The last frame's end point was worked out then, unless the host
         // has moved that point since or the body's radius changed (its
         // ground is read with the scenario and stays).
-        const Body::SurfacePoint last = v->lastPointKnown && sameBits(v->lastPoint.lng, v->lastLng) &&
-                                                sameBits(v->lastPoint.lat, v->lastLat) &&
-                                                sameBits(v->lastPointRadius, body.radius)
-                                            ? v->lastPoint
-                                            : body.surfacePoint(v->lastLng, v->lastLat);
+        const bool lastKept = v->lastPointKnown && sameBits(v->lastPoint.lng, v->lastLng) &&
+                              sameBits(v->lastPoint.lat, v->lastLat) && sameBits(v->lastPointRadius, body.radius);
+        // Standing where the last frame ended, at the same finite height
+        // above the same finite ground, a vessel has not moved: what the
+        // rest works out is zero, and what it keeps stays as it is.
+        if (lastKept && v->heightKnown && sameBits(s.surf_lng, v->lastLng) && sameBits(s.surf_lat, v->lastLat) &&
+            sameBits(s.surf_hgt, v->lastHeight) && std::isfinite(s.surf_hgt) && noDistanceAt(body, v->lastPoint)) {
+            v->surfaceSpeed = 0.0;
+            v->groundSpeed = 0.0;
+            v->distance += 0.0;
+            continue;
+        }
+        const Body::SurfacePoint last = lastKept ? v->lastPoint : body.surfacePoint(v->lastLng, v->lastLat);
         const bool still = sameBits(s.surf_lng, last.lng) && sameBits(s.surf_lat, last.lat);
         const Body::SurfacePoint here = still ? last : body.surfacePoint(s.surf_lng, s.surf_lat);
-        // Standing on finite ground, the distance works out to exactly zero.
-        const bool zero = still && std::isfinite(last.lng) && std::isfinite(last.cosLat) &&
-                          std::isfinite(body.radius + 0.5 * (last.ground + last.ground));
-        double along = zero ? 0.0 : body.surfaceDistance(last, here);
+        double along = still && noDistanceAt(body, last) ? 0.0 : body.surfaceDistance(last, here);
         // Relative to the ground the origin also rises by its change of
         // height above it; the height a vessel first settles at in its
         // first frame is no motion.

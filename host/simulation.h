@@ -239,6 +239,8 @@ private:
     void joinPendingAttachments();
     // Puts every child on its parent's attachment point.
     void followAttachments();
+    // Puts a child on the hook its point `point` is joined to.
+    void hangOnHook(Vessel& child, const Attachment& point);
 
     Options options;
     // The clock counts frames rather than summing steps, so that times are
