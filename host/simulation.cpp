@@ -60,11 +60,6 @@ std::string ScenarioReading::where() const {
     return spec->file + ":" + std::to_string(line) + ": ";
 }
 
-Vessel* vesselOf(const void* handle) {
-    Simulation* sim = Simulation::current();
-    return sim && sim->isVessel(handle) ? static_cast<Vessel*>(const_cast<void*>(handle)) : nullptr;
-}
-
 Simulation* Simulation::running = nullptr;
 
 Simulation::Simulation(const Options& opts) : options(opts) {
@@ -148,13 +143,36 @@ Module& Simulation::module(const std::string& name) {
     return *m;
 }
 
-bool Simulation::isVessel(const void* handle) const {
-    return handle && liveVessels.count(handle) != 0;
+bool Simulation::isListed(const void* handle) const {
+    if (liveVessels.count(handle) == 0)
+        return false;
+    lastLookup.live = handle;
+    return true;
 }
 
-Vessel* Simulation::find(const std::string& name) const {
-    const auto it = vesselsByName.find(name);
-    return it == vesselsByName.end() ? nullptr : it->second;
+Vessel* Simulation::find(std::string_view name) const {
+    if (!lastLookup.nameKnown || name != lastLookup.name) {
+        const auto it = vesselsByName.find(std::string(name));
+        lastLookup.name.assign(name);
+        lastLookup.named = it == vesselsByName.end() ? nullptr : it->second;
+        lastLookup.nameKnown = true;
+    }
+    return lastLookup.named;
+}
+
+void Simulation::list(std::unique_ptr<Vessel> owned) {
+    lastLookup = LookupMemo{};
+    liveVessels.insert(owned.get());
+    vesselsByName.emplace(owned->name, owned.get());
+    vesselList.push_back(std::move(owned));
+}
+
+void Simulation::unlist(Vessel* vessel) {
+    lastLookup = LookupMemo{};
+    liveVessels.erase(vessel);
+    vesselsByName.erase(vessel->name);
+    vesselList.erase(std::find_if(vesselList.begin(), vesselList.end(),
+                                  [&](const std::unique_ptr<Vessel>& p) { return p.get() == vessel; }));
 }
 
 Vessel* Simulation::byIndex(size_t i) const {
@@ -190,22 +208,14 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
             throw Error(where + "class '" + shown(spec.className) + "': " + e.what());
         }
     }
-    liveVessels.insert(owned.get());
-    vesselsByName.emplace(v.name, owned.get());
-    vesselList.push_back(std::move(owned));
-    // A vessel the module or the host cannot make is taken off every list.
-    auto unlist = [&] {
-        liveVessels.erase(&v);
-        vesselsByName.erase(v.name);
-        vesselList.pop_back();
-    };
+    list(std::move(owned));
 
     VESSEL* object = nullptr;
     if (v.module) {
         object = v.module->cvcInit(&v, 1);
         if (!object) {
             const std::string moduleName = v.module->name; // v goes with unlist()
-            unlist();
+            unlist(&v);
             throw Error(where + "module '" + moduleName + "' made no vessel for '" + shown(spec.name) + "'");
         }
     } else {
@@ -215,7 +225,7 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         } else if (*hostClass == "LaunchVehicle") {
             object = new LaunchVehicle(&v, 1);
         } else {
-            unlist();
+            unlist(&v);
             throw Error(where + "class '" + shown(spec.className) + "': unknown HostClass '" + shown(*hostClass) +
                         "' (the host provides LaunchVehicle)");
         }
@@ -300,9 +310,8 @@ Vessel& Simulation::createVessel(const std::string& name, const std::string& cla
 }
 
 void Simulation::destroyVessel(Vessel* vessel) {
-    auto it = std::find_if(vesselList.begin(), vesselList.end(),
-                           [&](const std::unique_ptr<Vessel>& p) { return p.get() == vessel; });
-    if (it == vesselList.end())
+    if (std::none_of(vesselList.begin(), vesselList.end(),
+                     [&](const std::unique_ptr<Vessel>& p) { return p.get() == vessel; }))
         return;
     // Release whatever hangs on it or it hangs on.
     for (auto& a : vessel->attachments)
@@ -327,9 +336,7 @@ void Simulation::destroyVessel(Vessel* vessel) {
             delete static_cast<HostVessel*>(vessel->object);
         vessel->object = nullptr;
     }
-    liveVessels.erase(vessel);
-    vesselsByName.erase(vessel->name);
-    vesselList.erase(it);
+    unlist(vessel);
     if (!focusVessel && !vesselList.empty())
         setFocus(vesselList.front().get());
 }
