@@ -51,11 +51,12 @@ VECTOR3 surfaceDirection(double lng, double lat);
 // Memos of the frame transforms. In one frame the host works out the same
 // transforms again and again (the body's turn for every position asked, a
 // vessel's surface direction and attitude for each of its position and
-// frame queries), and most vessels stand still from frame to frame. Each
-// memo is a pure function's table, direct-mapped by the bits of its
-// arguments: a hit returns what the computation gives for exactly those
-// bits, so results never change. The host steps its simulation on one
-// thread.
+// frame queries), and most vessels stand still from frame to frame. A Memo
+// is a pure function's table, direct-mapped by the bits of its arguments;
+// a LastMemo keeps one entry (the body's turn, each vessel's own transforms
+// in Vessel::frames). A hit returns what the computation gives for exactly
+// those bits, so results never change. The host steps its simulation on
+// one thread.
 template <int N> struct MemoKey {
     std::uint64_t bits[N]; // of the arguments, as doubles
     explicit MemoKey(const double (&v)[N]) {
@@ -97,6 +98,26 @@ private:
         bool used = false;
     };
     Entry entries[kSlots];
+};
+
+// A memo of one entry, for a pure function asked again and again for the
+// same arguments: a hit costs a comparison of the arguments' bits. The
+// value returned stays until the next call.
+template <int N, class Value> class LastMemo {
+public:
+    template <class Compute> const Value& get(const MemoKey<N>& key, Compute compute) {
+        if (!known || !(last == key)) {
+            last = key;
+            value = compute();
+            known = true;
+        }
+        return value;
+    }
+
+private:
+    MemoKey<N> last{};
+    Value value{};
+    bool known = false;
 };
 
 // Distance of the body's centre from the sun, m.
