@@ -84,7 +84,9 @@ double Body::surfaceDistance(const SurfacePoint& p0, const SurfacePoint& p1) con
     double h = a * a + p0.cosLat * p1.cosLat * b * b;
     double angle = 2 * arcSineOf(std::sqrt(std::min(1.0, h)));
     double across = angle * (radius + 0.5 * (p0.ground + p1.ground));
-    return std::hypot(across, p1.ground - p0.ground);
+    // On level ground hypot(across, 0) is exactly |across|.
+    double rise = p1.ground - p0.ground;
+    return rise == 0 && std::isfinite(across) ? std::fabs(across) : std::hypot(across, rise);
 }
 
 VECTOR3 Body::globalPosition(const VESSELSTATUS2& s, double t) const {
