@@ -302,7 +302,7 @@ void cvapiGetRelativePos(OBJHANDLE hFrom, OBJHANDLE hTo, VECTOR3& pos) {
     if (!from || !to)
         return;
     const host::Body& body = sim().world.body;
-    VECTOR3 d = host::sub(body.bodyPosition(to->status), body.bodyPosition(from->status));
+    VECTOR3 d = host::sub(body.bodyPosition(*to), body.bodyPosition(*from));
     pos = host::apply(body.rotation(sim().time()), d);
 }
 

@@ -38,11 +38,18 @@ private:
 
 class Journal {
 public:
-    // Recording costs nothing while neither sink is on.
-    bool active() const { return keep || file; }
-    void keepInMemory(bool on) { keep = on; }
+    // Recording costs nothing while neither sink is on: every host
+    // operation asks this, so it is one flag.
+    bool active() const { return on; }
+    void keepInMemory(bool k) {
+        keep = k;
+        on = keep || file;
+    }
     // Streams entries as JSON Lines to a file (null: stop). Not owned.
-    void streamTo(FILE* f) { file = f; }
+    void streamTo(FILE* f) {
+        file = f;
+        on = keep || file;
+    }
 
     void record(double t, const std::string& vessel, const char* op, const std::string& args);
 
@@ -55,6 +62,7 @@ public:
 private:
     bool keep = false;
     FILE* file = nullptr;
+    bool on = false; // keep || file
     std::vector<JournalEntry> list;
 };
 

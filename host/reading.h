@@ -33,6 +33,9 @@ struct ConfigReading {
 };
 
 // The vessel behind a handle, or null when the handle is no live vessel.
-Vessel* vesselOf(const void* handle);
+inline Vessel* vesselOf(const void* handle) {
+    Simulation* sim = Simulation::current();
+    return sim && sim->isVessel(handle) ? static_cast<Vessel*>(const_cast<void*>(handle)) : nullptr;
+}
 
 } // namespace host

@@ -19,13 +19,18 @@ namespace host {
 
 namespace {
 
-Simulation* currentSimulation = nullptr;
-
 bool sameBits(double a, double b) {
     std::uint64_t x, y;
     std::memcpy(&x, &a, sizeof x);
     std::memcpy(&y, &b, sizeof y);
     return x == y;
+}
+
+// Whether the distance from a surface point to itself works out to exactly
+// zero: on finite ground it does.
+bool noDistanceAt(const Body& body, const Body::SurfacePoint& p) {
+    return std::isfinite(p.lng) && std::isfinite(p.cosLat) &&
+           std::isfinite(body.radius + 0.5 * (p.ground + p.ground));
 }
 
 VESSEL2* callbacks(const Vessel& v) {
@@ -55,17 +60,10 @@ std::string ScenarioReading::where() const {
     return spec->file + ":" + std::to_string(line) + ": ";
 }
 
-Vessel* vesselOf(const void* handle) {
-    Simulation* sim = Simulation::current();
-    return sim && sim->isVessel(handle) ? static_cast<Vessel*>(const_cast<void*>(handle)) : nullptr;
-}
-
-Simulation* Simulation::current() {
-    return currentSimulation;
-}
+Simulation* Simulation::running = nullptr;
 
 Simulation::Simulation(const Options& opts) : options(opts) {
-    if (currentSimulation)
+    if (running)
         throw Error("only one simulation may run at a time");
     if (options.modulesDir.empty())
         options.modulesDir = options.root + "/Modules";
@@ -76,7 +74,7 @@ Simulation::Simulation(const Options& opts) : options(opts) {
         if (!log_.file)
             throw Error(options.logPath + ": cannot write the log file");
     }
-    currentSimulation = this;
+    running = this;
 }
 
 Simulation::~Simulation() {
@@ -88,7 +86,7 @@ Simulation::~Simulation() {
     unloadPreloaded();
     if (log_.file)
         std::fclose(log_.file);
-    currentSimulation = nullptr;
+    running = nullptr;
 }
 
 void Simulation::writeLog(const std::string& line) {
@@ -145,13 +143,36 @@ Module& Simulation::module(const std::string& name) {
     return *m;
 }
 
-bool Simulation::isVessel(const void* handle) const {
-    return handle && liveVessels.count(handle) != 0;
+bool Simulation::isListed(const void* handle) const {
+    if (liveVessels.count(handle) == 0)
+        return false;
+    lastLookup.live = handle;
+    return true;
 }
 
-Vessel* Simulation::find(const std::string& name) const {
-    const auto it = vesselsByName.find(name);
-    return it == vesselsByName.end() ? nullptr : it->second;
+Vessel* Simulation::find(std::string_view name) const {
+    if (!lastLookup.nameKnown || name != lastLookup.name) {
+        const auto it = vesselsByName.find(std::string(name));
+        lastLookup.name.assign(name);
+        lastLookup.named = it == vesselsByName.end() ? nullptr : it->second;
+        lastLookup.nameKnown = true;
+    }
+    return lastLookup.named;
+}
+
+void Simulation::list(std::unique_ptr<Vessel> owned) {
+    lastLookup = LookupMemo{};
+    liveVessels.insert(owned.get());
+    vesselsByName.emplace(owned->name, owned.get());
+    vesselList.push_back(std::move(owned));
+}
+
+void Simulation::unlist(Vessel* vessel) {
+    lastLookup = LookupMemo{};
+    liveVessels.erase(vessel);
+    vesselsByName.erase(vessel->name);
+    vesselList.erase(std::find_if(vesselList.begin(), vesselList.end(),
+                                  [&](const std::unique_ptr<Vessel>& p) { return p.get() == vessel; }));
 }
 
 Vessel* Simulation::byIndex(size_t i) const {
@@ -187,22 +208,14 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
             throw Error(where + "class '" + shown(spec.className) + "': " + e.what());
         }
     }
-    liveVessels.insert(owned.get());
-    vesselsByName.emplace(v.name, owned.get());
-    vesselList.push_back(std::move(owned));
-    // A vessel the module or the host cannot make is taken off every list.
-    auto unlist = [&] {
-        liveVessels.erase(&v);
-        vesselsByName.erase(v.name);
-        vesselList.pop_back();
-    };
+    list(std::move(owned));
 
     VESSEL* object = nullptr;
     if (v.module) {
         object = v.module->cvcInit(&v, 1);
         if (!object) {
             const std::string moduleName = v.module->name; // v goes with unlist()
-            unlist();
+            unlist(&v);
             throw Error(where + "module '" + moduleName + "' made no vessel for '" + shown(spec.name) + "'");
         }
     } else {
@@ -212,7 +225,7 @@ Vessel& Simulation::instantiate(const VesselSpec& spec) {
         } else if (*hostClass == "LaunchVehicle") {
             object = new LaunchVehicle(&v, 1);
         } else {
-            unlist();
+            unlist(&v);
             throw Error(where + "class '" + shown(spec.className) + "': unknown HostClass '" + shown(*hostClass) +
                         "' (the host provides LaunchVehicle)");
         }
@@ -297,9 +310,8 @@ Vessel& Simulation::createVessel(const std::string& name, const std::string& cla
 }
 
 void Simulation::destroyVessel(Vessel* vessel) {
-    auto it = std::find_if(vesselList.begin(), vesselList.end(),
-                           [&](const std::unique_ptr<Vessel>& p) { return p.get() == vessel; });
-    if (it == vesselList.end())
+    if (std::none_of(vesselList.begin(), vesselList.end(),
+                     [&](const std::unique_ptr<Vessel>& p) { return p.get() == vessel; }))
         return;
     // Release whatever hangs on it or it hangs on.
     for (auto& a : vessel->attachments)
@@ -324,9 +336,7 @@ void Simulation::destroyVessel(Vessel* vessel) {
             delete static_cast<HostVessel*>(vessel->object);
         vessel->object = nullptr;
     }
-    liveVessels.erase(vessel);
-    vesselsByName.erase(vessel->name);
-    vesselList.erase(it);
+    unlist(vessel);
     if (!focusVessel && !vesselList.empty())
         setFocus(vesselList.front().get());
 }
@@ -472,34 +482,36 @@ void Simulation::joinPendingAttachments() {
 
 void Simulation::followAttachments() {
     for (const auto& child : vesselList)
-        for (const auto& point : child->attachments) {
-            if (!point->toParent || !point->mate)
-                continue;
-            const Attachment& hook = *point->mate;
-            const VESSELSTATUS2& ps = hook.owner->status;
-            // The child faces back along the hook towards it: with the hook
-            // pointing (sin b, 0, -cos b) in the parent's frame, the child's
-            // heading is the parent's less b.
-            double b = std::atan2(hook.dir.x, -hook.dir.z);
-            double heading = std::fmod(ps.surf_hdg - b + 4 * M_PI, 2 * M_PI);
-            // Horizontal offsets (m) from the parent's origin: to the hook,
-            // then back from the child's own point to the child's origin.
-            auto north = [](double x, double z, double h) { return z * std::cos(h) - x * std::sin(h); };
-            auto east = [](double x, double z, double h) { return z * std::sin(h) + x * std::cos(h); };
-            double dn = north(hook.pos.x, hook.pos.z, ps.surf_hdg) - north(point->pos.x, point->pos.z, heading);
-            double de = east(hook.pos.x, hook.pos.z, ps.surf_hdg) - east(point->pos.x, point->pos.z, heading);
-            double r = world.body.radius;
-            VESSELSTATUS2 next = child->status;
-            next.surf_lat = ps.surf_lat + dn / r;
-            double c = std::max(std::fabs(std::cos(next.surf_lat)), 1e-6);
-            next.surf_lng = ps.surf_lng + de / (r * c);
-            next.surf_hdg = heading;
-            // A hook beyond a pole puts the child past it, a hook absurdly
-            // far away anywhere on the body: either way it is brought back
-            // onto the body as a vessel driven there would be. A hook so far
-            // that the offset is no longer a number leaves it where it was.
-            settleState(child->status, next, Attitude::Level);
-        }
+        for (const auto& point : child->attachments)
+            if (point->toParent && point->mate)
+                hangOnHook(*child, *point);
+}
+
+void Simulation::hangOnHook(Vessel& child, const Attachment& point) {
+    const Attachment& hook = *point.mate;
+    const VESSELSTATUS2& ps = hook.owner->status;
+    // The child faces back along the hook towards it: with the hook
+    // pointing (sin b, 0, -cos b) in the parent's frame, the child's
+    // heading is the parent's less b.
+    double b = std::atan2(hook.dir.x, -hook.dir.z);
+    double heading = std::fmod(ps.surf_hdg - b + 4 * M_PI, 2 * M_PI);
+    // Horizontal offsets (m) from the parent's origin: to the hook,
+    // then back from the child's own point to the child's origin.
+    auto north = [](double x, double z, double h) { return z * std::cos(h) - x * std::sin(h); };
+    auto east = [](double x, double z, double h) { return z * std::sin(h) + x * std::cos(h); };
+    double dn = north(hook.pos.x, hook.pos.z, ps.surf_hdg) - north(point.pos.x, point.pos.z, heading);
+    double de = east(hook.pos.x, hook.pos.z, ps.surf_hdg) - east(point.pos.x, point.pos.z, heading);
+    double r = world.body.radius;
+    VESSELSTATUS2 next = child.status;
+    next.surf_lat = ps.surf_lat + dn / r;
+    double c = std::max(std::fabs(std::cos(next.surf_lat)), 1e-6);
+    next.surf_lng = ps.surf_lng + de / (r * c);
+    next.surf_hdg = heading;
+    // A hook beyond a pole puts the child past it, a hook absurdly
+    // far away anywhere on the body: either way it is brought back
+    // onto the body as a vessel driven there would be. A hook so far
+    // that the offset is no longer a number leaves it where it was.
+    settleState(child.status, next, Attitude::Level);
 }
 
 void Simulation::trackMotion(double dt) {
@@ -509,17 +521,22 @@ void Simulation::trackMotion(double dt) {
         // The last frame's end point was worked out then, unless the host
         // has moved that point since or the body's radius changed (its
         // ground is read with the scenario and stays).
-        const Body::SurfacePoint last = v->lastPointKnown && sameBits(v->lastPoint.lng, v->lastLng) &&
-                                                sameBits(v->lastPoint.lat, v->lastLat) &&
-                                                sameBits(v->lastPointRadius, body.radius)
-                                            ? v->lastPoint
-                                            : body.surfacePoint(v->lastLng, v->lastLat);
+        const bool lastKept = v->lastPointKnown && sameBits(v->lastPoint.lng, v->lastLng) &&
+                              sameBits(v->lastPoint.lat, v->lastLat) && sameBits(v->lastPointRadius, body.radius);
+        // Standing where the last frame ended, at the same finite height
+        // above the same finite ground, a vessel has not moved: what the
+        // rest works out is zero, and what it keeps stays as it is.
+        if (lastKept && v->heightKnown && sameBits(s.surf_lng, v->lastLng) && sameBits(s.surf_lat, v->lastLat) &&
+            sameBits(s.surf_hgt, v->lastHeight) && std::isfinite(s.surf_hgt) && noDistanceAt(body, v->lastPoint)) {
+            v->surfaceSpeed = 0.0;
+            v->groundSpeed = 0.0;
+            v->distance += 0.0;
+            continue;
+        }
+        const Body::SurfacePoint last = lastKept ? v->lastPoint : body.surfacePoint(v->lastLng, v->lastLat);
         const bool still = sameBits(s.surf_lng, last.lng) && sameBits(s.surf_lat, last.lat);
         const Body::SurfacePoint here = still ? last : body.surfacePoint(s.surf_lng, s.surf_lat);
-        // Standing on finite ground, the distance works out to exactly zero.
-        const bool zero = still && std::isfinite(last.lng) && std::isfinite(last.cosLat) &&
-                          std::isfinite(body.radius + 0.5 * (last.ground + last.ground));
-        double along = zero ? 0.0 : body.surfaceDistance(last, here);
+        double along = still && noDistanceAt(body, last) ? 0.0 : body.surfaceDistance(last, here);
         // Relative to the ground the origin also rises by its change of
         // height above it; the height a vessel first settles at in its
         // first frame is no motion.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -114,8 +115,9 @@ public:
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    // The simulation being run, or null.
-    static Simulation* current();
+    // The simulation being run, or null. Inline: nearly every host
+    // operation asks for it.
+    static Simulation* current() { return running; }
 
     // --- Building --------------------------------------------------------
     // Loads the scenario's PRELOAD libraries, then creates all vessels of a
@@ -178,10 +180,12 @@ public:
     std::string save() const;
 
     // --- Queries ---------------------------------------------------------
-    Vessel* find(const std::string& name) const;
+    // The vessel of that name, or null.
+    Vessel* find(std::string_view name) const;
     Vessel* byIndex(size_t i) const;
     size_t vesselCount() const { return vesselList.size(); }
-    bool isVessel(const void* handle) const;
+    // Whether a handle is a live vessel's.
+    bool isVessel(const void* handle) const { return handle && (handle == lastLookup.live || isListed(handle)); }
     const Body& body() const { return world.body; }
     Journal& journal() { return log_.journal; }
     // Every line written to the host log, in order.
@@ -226,6 +230,14 @@ public:
     std::string configPath(const std::string& className) const;
 
 private:
+    static Simulation* running; // set while one is alive
+
+    // Adds a vessel to vesselList and the lookups; takes it off them again
+    // (which destroys the record; its module object must be gone).
+    void list(std::unique_ptr<Vessel> owned);
+    void unlist(Vessel* vessel);
+    // isVessel but for the last handle found.
+    bool isListed(const void* handle) const;
     Vessel& instantiate(const VesselSpec& spec);
     void postCreate(Vessel& v);
     void flushDeletions();
@@ -236,6 +248,8 @@ private:
     void joinPendingAttachments();
     // Puts every child on its parent's attachment point.
     void followAttachments();
+    // Puts a child on the hook its point `point` is joined to.
+    void hangOnHook(Vessel& child, const Attachment& point);
 
     Options options;
     // The clock counts frames rather than summing steps, so that times are
@@ -255,6 +269,15 @@ private:
     // in step with vesselList wherever a vessel is added or removed (names
     // are unique and never change).
     std::unordered_map<std::string, Vessel*> vesselsByName;
+    // The last lookups' answers, since a module asks about the same vessel
+    // frame after frame; forgotten whenever a vessel is added or removed.
+    struct LookupMemo {
+        const void* live = nullptr; // a handle found to be a live vessel's
+        std::string name;           // a name looked up ...
+        Vessel* named = nullptr;    // ... and its vessel (or null)
+        bool nameKnown = false;
+    };
+    mutable LookupMemo lastLookup;
     std::vector<Module*> moduleList;
     std::vector<PreloadedLibrary> preloadedLibraries; // in loading order
     std::vector<std::string> scenarioPreloads;        // the PRELOAD lines loaded, kept in saves

@@ -7,11 +7,15 @@
 
 namespace host {
 
-bool isFiniteState(const VESSELSTATUS2& s) {
-    for (double x : {s.surf_lng, s.surf_lat, s.surf_hdg, s.surf_hgt, s.arot.x, s.arot.y, s.arot.z})
+bool isFinitePlace(const VESSELSTATUS2& s) {
+    for (double x : {s.surf_lng, s.surf_lat, s.surf_hdg, s.surf_hgt})
         if (!std::isfinite(x))
             return false;
     return true;
+}
+
+bool isFiniteState(const VESSELSTATUS2& s) {
+    return isFinitePlace(s) && std::isfinite(s.arot.x) && std::isfinite(s.arot.y) && std::isfinite(s.arot.z);
 }
 
 void keepOnTheBody(VESSELSTATUS2& s) {
@@ -39,15 +43,18 @@ void keepOnTheBody(VESSELSTATUS2& s) {
             *a = std::remainder(*a, twoPi);
 }
 
-bool settleState(VESSELSTATUS2& kept, VESSELSTATUS2 next, Attitude attitude) {
-    if (attitude == Attitude::Level)
-        next.arot = VECTOR3{0, 0, 0}; // replaced below
-    if (!isFiniteState(next))
+bool settleState(VESSELSTATUS2& kept, const VESSELSTATUS2& next, Attitude attitude) {
+    // Checked where it is, then copied once and settled in place; a level
+    // vessel's own orientation angles do not count.
+    const bool level = attitude == Attitude::Level;
+    if (!(level ? isFinitePlace(next) : isFiniteState(next)))
         return false;
-    keepOnTheBody(next);
-    if (attitude == Attitude::Level)
-        next.arot = levelAttitude(next.surf_lng, next.surf_lat, next.surf_hdg);
     kept = next;
+    if (level)
+        kept.arot = VECTOR3{0, 0, 0}; // replaced below
+    keepOnTheBody(kept);
+    if (level)
+        kept.arot = levelAttitude(kept.surf_lng, kept.surf_lat, kept.surf_hdg);
     return true;
 }
 

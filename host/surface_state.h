@@ -13,6 +13,8 @@ namespace host {
 // Whether the surface numbers of a record (longitude, latitude, heading,
 // height and orientation angles) are all finite.
 bool isFiniteState(const VESSELSTATUS2& s);
+// ... those but the orientation angles.
+bool isFinitePlace(const VESSELSTATUS2& s);
 
 // Brings a record with finite numbers onto the body: past a pole the
 // latitude turns back, the longitude moves half a turn and the heading
@@ -31,6 +33,7 @@ enum class Attitude {
 // Makes `next`, brought onto the body, the vessel's state `kept`. A record
 // with a number that is not finite would spoil the vessel's state for good:
 // it is refused as a whole, `kept` stays as it was and false is returned.
-bool settleState(VESSELSTATUS2& kept, VESSELSTATUS2 next, Attitude attitude);
+// The two may be the same record.
+bool settleState(VESSELSTATUS2& kept, const VESSELSTATUS2& next, Attitude attitude);
 
 } // namespace host

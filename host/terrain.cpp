@@ -6,9 +6,7 @@
 
 namespace host {
 
-double Terrain::elevation(double lng, double lat, double radius) const {
-    if (kind == Flat)
-        return 0.0;
+double Terrain::shapeElevation(double lng, double lat, double radius) const {
     // Local east and north distances from the origin, m: a flat map of the
     // neighbourhood, which is all these models are meant for.
     const double rad = M_PI / 180.0;

@@ -16,8 +16,13 @@ struct Terrain {
     double originLat = 0;  // degrees
 
     // Height of the ground above the mean radius, m (lng, lat in rad;
-    // radius of the body in m).
-    double elevation(double lng, double lat, double radius) const;
+    // radius of the body in m). Inline for flat ground, which is asked for
+    // several times a frame for every vessel.
+    double elevation(double lng, double lat, double radius) const {
+        return kind == Flat ? 0.0 : shapeElevation(lng, lat, radius);
+    }
+    // The same for a slope or hills.
+    double shapeElevation(double lng, double lat, double radius) const;
     // The scenario text of the model ("flat", "slope 0.05 90 -80.6 28.6", ...).
     std::string text() const;
 };

@@ -195,15 +195,15 @@ void VESSEL::DefSetStateEx(const void* status) const {
               JsonArgs().num(s->surf_lng).num(s->surf_lat).num(s->surf_hdg).num(s->surf_hgt).vec(s->arot));
     if (s->version != 2)
         return;
-    VESSELSTATUS2 next = *s;
-    next.rbody = &Simulation::current()->world.body;
-    host::settleState(v->status, next, host::Attitude::AsGiven);
+    // The body is the world's whatever the record names.
+    if (host::settleState(v->status, *s, host::Attitude::AsGiven))
+        v->status.rbody = &Simulation::current()->world.body;
 }
 
 void VESSEL::GetGlobalPos(VECTOR3& pos) const {
     CV_RECORD(self(hObj), "GetGlobalPos", JsonArgs());
     Simulation* sim = Simulation::current();
-    pos = sim->world.body.globalPosition(self(hObj)->status, sim->time());
+    pos = sim->world.body.globalPosition(*self(hObj), sim->time());
 }
 
 void VESSEL::GetRelativePos(OBJHANDLE hRef, VECTOR3& pos) const {
@@ -216,7 +216,7 @@ void VESSEL::GetRelativePos(OBJHANDLE hRef, VECTOR3& pos) const {
     const host::Body& body = sim->world.body;
     // Both points turn with the body: their difference is taken in the body
     // frame, where it is exact, and turned into the global frame.
-    VECTOR3 d = host::sub(body.bodyPosition(self(hObj)->status), body.bodyPosition(ref->status));
+    VECTOR3 d = host::sub(body.bodyPosition(*self(hObj)), body.bodyPosition(*ref));
     pos = host::apply(body.rotation(sim->time()), d);
 }
 
@@ -224,11 +224,9 @@ void VESSEL::Global2Local(const VECTOR3& glob, VECTOR3& loc) const {
     CV_RECORD(self(hObj), "Global2Local", JsonArgs().vec(glob));
     Simulation* sim = Simulation::current();
     const host::Body& body = sim->world.body;
-    const VESSELSTATUS2& s = self(hObj)->status;
-    // The body's turn once for both the orientation and the position.
-    const host::Mat3 turn = body.rotation(sim->time());
-    host::Mat3 toGlobal = host::mul(turn, host::attitudeMatrix(s.arot));
-    VECTOR3 origin = host::add(VECTOR3{host::bodyDistance, 0, 0}, host::apply(turn, body.bodyPosition(s)));
+    Vessel& v = *self(hObj);
+    host::Mat3 toGlobal = body.globalOrientation(v, sim->time());
+    VECTOR3 origin = body.globalPosition(v, sim->time());
     loc = host::apply(host::transpose(toGlobal), host::sub(glob, origin));
 }
 

@@ -5,18 +5,44 @@
 
 namespace host {
 
+namespace {
+
+// The body's turn by an angle: every position query of a frame asks for
+// the same one.
+LastMemo<1, Mat3> turnMemo;
+
+// A status record's body position (m) along its surface direction `up`.
+VECTOR3 positionAlong(const Body& b, const VECTOR3& up, const VESSELSTATUS2& s) {
+    double r = b.radius + b.elevation(s.surf_lng, s.surf_lat) + s.surf_hgt;
+    return scale(up, r);
+}
+
+// The global position (m) of a body position `p` (m) at time t.
+VECTOR3 globalFromBody(const Body& b, const VECTOR3& p, double t) {
+    return add(VECTOR3{bodyDistance, 0, 0}, apply(b.rotation(t), p));
+}
+
+} // namespace
+
 Mat3 Body::rotation(double t) const {
     // At local noon a meridian faces the sun, which lies along -x from the
     // body's centre: longitude 0 is at global longitude 180 degrees at
     // noon, and turns 15 degrees an hour from there.
     double theta0 = M_PI + (localTime - 12.0) * M_PI / 12.0;
     double theta = theta0 + 2 * M_PI * t / rotationPeriod;
-    return rotY(-theta); // eastwards: a point's global longitude grows by theta
+    // Eastwards: a point's global longitude grows by theta.
+    return turnMemo.get(MemoKey<1>({-theta}), [theta] { return rotY(-theta); });
 }
 
 VECTOR3 Body::bodyPosition(const VESSELSTATUS2& s) const {
-    double r = radius + elevation(s.surf_lng, s.surf_lat) + s.surf_hgt;
-    return scale(surfaceDirection(s.surf_lng, s.surf_lat), r);
+    return positionAlong(*this, surfaceDirection(s.surf_lng, s.surf_lat), s);
+}
+
+VECTOR3 Body::bodyPosition(Vessel& v) const {
+    const VESSELSTATUS2& s = v.status;
+    const VECTOR3& up = v.frames.up.get(MemoKey<2>({s.surf_lng, s.surf_lat}),
+                                        [&s] { return surfaceDirection(s.surf_lng, s.surf_lat); });
+    return positionAlong(*this, up, s);
 }
 
 namespace {
@@ -58,15 +84,27 @@ double Body::surfaceDistance(const SurfacePoint& p0, const SurfacePoint& p1) con
     double h = a * a + p0.cosLat * p1.cosLat * b * b;
     double angle = 2 * arcSineOf(std::sqrt(std::min(1.0, h)));
     double across = angle * (radius + 0.5 * (p0.ground + p1.ground));
-    return std::hypot(across, p1.ground - p0.ground);
+    // On level ground hypot(across, 0) is exactly |across|.
+    double rise = p1.ground - p0.ground;
+    return rise == 0 && std::isfinite(across) ? std::fabs(across) : std::hypot(across, rise);
 }
 
 VECTOR3 Body::globalPosition(const VESSELSTATUS2& s, double t) const {
-    return add(VECTOR3{bodyDistance, 0, 0}, apply(rotation(t), bodyPosition(s)));
+    return globalFromBody(*this, bodyPosition(s), t);
+}
+
+VECTOR3 Body::globalPosition(Vessel& v, double t) const {
+    return globalFromBody(*this, bodyPosition(v), t);
 }
 
 Mat3 Body::globalOrientation(const VESSELSTATUS2& s, double t) const {
     return mul(rotation(t), attitudeMatrix(s.arot));
+}
+
+Mat3 Body::globalOrientation(Vessel& v, double t) const {
+    const VECTOR3& arot = v.status.arot;
+    return mul(rotation(t), v.frames.attitude.get(MemoKey<3>({arot.x, arot.y, arot.z}),
+                                                  [&arot] { return attitudeMatrix(arot); }));
 }
 
 std::vector<Attachment*> Vessel::attachmentsOf(bool toParent) const {

@@ -57,6 +57,19 @@ struct Body {
     VECTOR3 globalPosition(const VESSELSTATUS2& s, double t) const;
     // Vessel-to-global rotation of a status record at time t.
     Mat3 globalOrientation(const VESSELSTATUS2& s, double t) const;
+    // The same three of a vessel's own status, with the parts that its
+    // memo keeps (Vessel::frames): equal to the above to the bit.
+    VECTOR3 bodyPosition(Vessel& v) const;
+    VECTOR3 globalPosition(Vessel& v, double t) const;
+    Mat3 globalOrientation(Vessel& v, double t) const;
+};
+
+// The parts of a vessel's frame transforms that stay from one position
+// query to the next while it stands still or keeps its attitude, each kept
+// for exactly the bits of the state it was worked out from.
+struct FrameMemo {
+    LastMemo<2, VECTOR3> up;    // surfaceDirection(surf_lng, surf_lat)
+    LastMemo<3, Mat3> attitude; // attitudeMatrix(arot)
 };
 
 struct Attachment {
@@ -183,6 +196,7 @@ struct Vessel {
     double surfaceSpeed = 0;    // m/s along the ground over the last frame (the trace's speed)
     double groundSpeed = 0;     // m/s relative to the ground, a climb included (GetGroundspeed)
     double distance = 0;        // m along the ground since creation
+    FrameMemo frames;           // for the position queries (Body::bodyPosition(Vessel&), ...)
 
     // Attachment points of one kind, in creation order.
     std::vector<Attachment*> attachmentsOf(bool toParent) const;
