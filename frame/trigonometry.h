@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+#include "units_and_keys.h"
+
 namespace frame {
 
 // The sine and cosine of one angle.
@@ -31,9 +33,8 @@ constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 // range where the reduction above is exact.
 constexpr double kLargestReduced = 1.0e5;
 
-// pi and pi/2 as the nearest doubles plus what those leave out.
-constexpr double kPi = 0x1.921fb54442d18p+1, kPiLow = 0x1.1a62633145c07p-53;
-constexpr double kHalfPi = 0x1.921fb54442d18p+0, kHalfPiRest = 0x1.1a62633145c07p-54;
+// What the nearest doubles to pi and pi/2 (kPi, kPi / 2) leave out.
+constexpr double kPiLow = 0x1.1a62633145c07p-53, kHalfPiRest = 0x1.1a62633145c07p-54;
 
 // atan(k/8), k = 0..8.
 constexpr double kArcTangentOfEighths[9] = {
@@ -150,7 +151,7 @@ inline double arcTangent2(double y, double x) {
     const double u = (small - c * big) / (big + c * small);
     double a = kArcTangentOfEighths[k] + arcTangentNearZero(u); // rad, 0..pi/4
     if (steep)
-        a = (kHalfPi - a) + kHalfPiRest;
+        a = (kPi / 2 - a) + kHalfPiRest;
     if (x < 0.0)
         a = (kPi - a) + kPiLow;
     return y < 0.0 ? -a : a;
