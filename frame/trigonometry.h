@@ -1,8 +1,9 @@
 // Sine and cosine, arc tangent and arc sine for the modules' per-frame
 // arithmetic: the same values as the standard library's to within a few
-// units in the last place, at a third of the cost, because they handle only
-// the arguments a frame meets (angles of a few turns, finite ratios) on a
-// short path and hand everything else to the standard library.
+// units in the last place, in about half its instructions, because they
+// handle only the arguments a frame meets (angles of a few turns, finite
+// ratios) on a short path, inline, and hand everything else to the
+// standard library.
 //
 // Each works in two steps. The argument is brought into a small interval
 // around a point whose value is known exactly (a multiple of a quarter
