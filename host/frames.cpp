@@ -24,9 +24,7 @@ double length(const VECTOR3& a) {
 }
 
 Mat3 attitudeMatrix(const VECTOR3& arot) {
-    static Memo<3, Mat3> memo;
-    return memo.get(MemoKey<3>({arot.x, arot.y, arot.z}),
-                    [&arot] { return mul(mul(rotX(-arot.x), rotY(-arot.y)), rotZ(-arot.z)); });
+    return mul(mul(rotX(-arot.x), rotY(-arot.y)), rotZ(-arot.z));
 }
 
 VECTOR3 attitudeAngles(const Mat3& r) {
@@ -45,10 +43,7 @@ VECTOR3 levelAttitude(double lng, double lat, double heading) {
 }
 
 VECTOR3 surfaceDirection(double lng, double lat) {
-    static Memo<2, VECTOR3> memo;
-    return memo.get(MemoKey<2>({lng, lat}), [lng, lat] {
-        return VECTOR3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)};
-    });
+    return VECTOR3{std::cos(lat) * std::cos(lng), std::sin(lat), std::cos(lat) * std::sin(lng)};
 }
 
 } // namespace host

@@ -79,12 +79,11 @@ VECTOR3 surfaceDirection(double lng, double lat);
 // Memos of the frame transforms. In one frame the host works out the same
 // transforms again and again (the body's turn for every position asked, a
 // vessel's surface direction and attitude for each of its position and
-// frame queries), and most vessels stand still from frame to frame. A Memo
-// is a pure function's table, direct-mapped by the bits of its arguments;
-// a LastMemo keeps one entry (the body's turn, each vessel's own transforms
-// in Vessel::frames). A hit returns what the computation gives for exactly
-// those bits, so results never change. The host steps its simulation on
-// one thread.
+// frame queries), and most vessels stand still from frame to frame. A
+// LastMemo keeps the last answer (the body's turn, each vessel's own
+// transforms in Vessel::frames) for exactly the bits of its arguments, so
+// a hit returns what the computation gives and results never change. The
+// host steps its simulation on one thread.
 template <int N> struct MemoKey {
     std::uint64_t bits[N]; // of the arguments, as doubles
     explicit MemoKey(const double (&v)[N]) {
@@ -98,34 +97,6 @@ template <int N> struct MemoKey {
                 return false;
         return true;
     }
-    unsigned slot(unsigned slots) const {
-        std::uint64_t h = 0;
-        for (int i = 0; i < N; ++i)
-            h = (h ^ bits[i]) * 0x9E3779B97F4A7C15ull;
-        return static_cast<unsigned>(h >> 40) % slots;
-    }
-};
-
-template <int N, class Value> class Memo {
-public:
-    template <class Compute> Value get(const MemoKey<N>& key, Compute compute) {
-        Entry& e = entries[key.slot(kSlots)];
-        if (!e.used || !(e.key == key)) {
-            e.key = key;
-            e.value = compute();
-            e.used = true;
-        }
-        return e.value;
-    }
-
-private:
-    static constexpr unsigned kSlots = 64;
-    struct Entry {
-        MemoKey<N> key;
-        Value value;
-        bool used = false;
-    };
-    Entry entries[kSlots];
 };
 
 // A memo of one entry, for a pure function asked again and again for the

@@ -530,7 +530,6 @@ void Simulation::trackMotion(double dt) {
             sameBits(s.surf_hgt, v->lastHeight) && std::isfinite(s.surf_hgt) && noDistanceAt(body, v->lastPoint)) {
             v->surfaceSpeed = 0.0;
             v->groundSpeed = 0.0;
-            v->distance += 0.0;
             continue;
         }
         const Body::SurfacePoint last = lastKept ? v->lastPoint : body.surfacePoint(v->lastLng, v->lastLat);

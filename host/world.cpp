@@ -17,11 +17,6 @@ VECTOR3 positionAlong(const Body& b, const VECTOR3& up, const VESSELSTATUS2& s) 
     return scale(up, r);
 }
 
-// The global position (m) of a body position `p` (m) at time t.
-VECTOR3 globalFromBody(const Body& b, const VECTOR3& p, double t) {
-    return add(VECTOR3{bodyDistance, 0, 0}, apply(b.rotation(t), p));
-}
-
 } // namespace
 
 Mat3 Body::rotation(double t) const {
@@ -89,16 +84,8 @@ double Body::surfaceDistance(const SurfacePoint& p0, const SurfacePoint& p1) con
     return rise == 0 && std::isfinite(across) ? std::fabs(across) : std::hypot(across, rise);
 }
 
-VECTOR3 Body::globalPosition(const VESSELSTATUS2& s, double t) const {
-    return globalFromBody(*this, bodyPosition(s), t);
-}
-
 VECTOR3 Body::globalPosition(Vessel& v, double t) const {
-    return globalFromBody(*this, bodyPosition(v), t);
-}
-
-Mat3 Body::globalOrientation(const VESSELSTATUS2& s, double t) const {
-    return mul(rotation(t), attitudeMatrix(s.arot));
+    return add(VECTOR3{bodyDistance, 0, 0}, apply(rotation(t), bodyPosition(v)));
 }
 
 Mat3 Body::globalOrientation(Vessel& v, double t) const {

@@ -53,12 +53,10 @@ struct Body {
     double surfaceDistance(const SurfacePoint& p0, const SurfacePoint& p1) const;
     // A status record's position in the body frame, m.
     VECTOR3 bodyPosition(const VESSELSTATUS2& s) const;
-    // ... in the global frame at time t, m.
-    VECTOR3 globalPosition(const VESSELSTATUS2& s, double t) const;
-    // Vessel-to-global rotation of a status record at time t.
-    Mat3 globalOrientation(const VESSELSTATUS2& s, double t) const;
-    // The same three of a vessel's own status, with the parts that its
-    // memo keeps (Vessel::frames): equal to the above to the bit.
+    // A vessel's position in the body frame, and in the global frame at
+    // time t, m, and its vessel-to-global rotation at time t, with the
+    // parts that its memo keeps (Vessel::frames): the same to the bit as
+    // worked out afresh from its status.
     VECTOR3 bodyPosition(Vessel& v) const;
     VECTOR3 globalPosition(Vessel& v, double t) const;
     Mat3 globalOrientation(Vessel& v, double t) const;
